@@ -1,0 +1,55 @@
+#include "Schema.h"
+
+#include "Database.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orv::Schema {
+
+QString wordTableSql(const QString &tableName)
+{
+    // One row per character and reading. Besides the columns every command
+    // reads, the dictionary keeps the naming (Kangxi) stroke count, the
+    // traditional form, the radical and the level in the standard table.
+    return u"CREATE TABLE IF NOT EXISTS %1 ("
+           "ID INTEGER PRIMARY KEY,"
+           "Word TEXT NOT NULL,"
+           "PY TEXT NOT NULL,"
+           "YD INTEGER NOT NULL CHECK (YD BETWEEN 0 AND 4),"
+           "PY1 TEXT NOT NULL CHECK (length(PY1) <= 8),"
+           "strokes INTEGER,"
+           "fnORln TEXT CHECK (length(fnORln) <= 2),"
+           "sex TEXT CHECK (length(sex) <= 2),"
+           "xiong TEXT CHECK (length(xiong) <= 1),"
+           "wuxing TEXT CHECK (length(wuxing) <= 2),"
+           "remark TEXT,"
+           "Xing TEXT,"
+           "kxStrokes INTEGER,"
+           "trad TEXT,"
+           "radical TEXT,"
+           "level INTEGER"
+           ") STRICT"_s.arg(tableName);
+}
+
+void createMissingTables(Database &db)
+{
+    db.exec(wordTableSql() + u";"_s);
+    // id is the row key the candidate view writes Flag back through; Flag is
+    // the chosen mark (0 or 1).
+    db.exec(u"CREATE TABLE IF NOT EXISTS tName ("
+            "id INTEGER PRIMARY KEY,"
+            "Name TEXT, PY TEXT, YD TEXT, py1 TEXT, wuxing TEXT,"
+            "strokes INTEGER, fnORln TEXT, sex TEXT, xiong INTEGER,"
+            "Flag INTEGER NOT NULL DEFAULT 0"
+            ") STRICT;"
+            "CREATE TABLE IF NOT EXISTS TXing ("
+            "word TEXT, xing TEXT, Dao TEXT, strokes TEXT, wuxing TEXT, xiong TEXT"
+            ") STRICT;"
+            "CREATE TABLE IF NOT EXISTS TnewWord (Word TEXT, WuXing TEXT, BF INTEGER) STRICT;"
+            "CREATE TABLE IF NOT EXISTS TWordDesc (Word TEXT, WuXing TEXT, BF INTEGER, Remark TEXT) STRICT;"
+            "CREATE TABLE IF NOT EXISTS TWordDesc2 (Word TEXT, BF INTEGER, Remark TEXT) STRICT;"
+            "CREATE TABLE IF NOT EXISTS TWordDesc3 (Word TEXT, Remark TEXT, BF INTEGER) STRICT;"
+            "CREATE TABLE IF NOT EXISTS TwordDiao (Word TEXT, PY TEXT) STRICT;"_s);
+}
+
+} // namespace orv::Schema

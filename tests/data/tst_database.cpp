@@ -1,0 +1,122 @@
+#include "Database.h"
+#include "Query.h"
+#include "Schema.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using orv::Database;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_db.open(m_dir.filePath(u"data.db"_s), Database::OpenMode::Create);
+        orv::Schema::createMissingTables(m_db);
+        m_db.exec(u"DELETE FROM TXing"_s);
+    }
+
+    void valuesAreStoredAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quote") << u"O'Brien"_s;
+        QTest::newRow("doubled quotes") << u"'');--"_s;
+        QTest::newRow("chinese") << u"欧阳"_s;
+        QTest::newRow("astral") << u"𠀀a"_s;
+        QTest::newRow("empty") << QString();
+    }
+    void valuesAreStoredAsTheyAre()
+    {
+        QFETCH(QString, value);
+        m_db.exec(u"INSERT INTO TXing(word,xing,Dao,strokes,wuxing,xiong) VALUES(?,?,?,?,?,?)"_s,
+                  {value, value, u"2"_s, u"8"_s, u"木"_s, u"0"_s});
+        orv::Query q(&m_db);
+        q.setSql(u"select * from txing where word=?"_s, {value});
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.fieldText(u"WORD"_s), value); // names are case-insensitive
+        QCOMPARE(q.fieldText(u"xing"_s), value);
+    }
+
+    void errorsCarrySqliteText()
+    {
+        try {
+            m_db.exec(u"select * from noSuchTable"_s);
+            QFAIL("no error");
+        } catch (const orv::DatabaseError &e) {
+            QCOMPARE(e.message(), u"no such table: noSuchTable"_s);
+        }
+        // A typed column refuses a value of the wrong type.
+        QVERIFY_THROWS_EXCEPTION(orv::DatabaseError,
+                                 m_db.exec(u"INSERT INTO TnewWord(Word,WuXing,BF) VALUES(?,?,?)"_s,
+                                           {u"a"_s, u"金"_s, u"x"_s}));
+    }
+
+    void openFailures()
+    {
+        Database db;
+        try {
+            db.open(m_dir.filePath(u"missing.db"_s));
+            QFAIL("a missing file opened");
+        } catch (const orv::DatabaseError &e) {
+            QCOMPARE(e.message(), u"unable to open database file"_s);
+        }
+        QFile junk(m_dir.filePath(u"junk.db"_s));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        QVERIFY_THROWS_EXCEPTION(orv::DatabaseError, db.open(junk.fileName()));
+        QVERIFY(!db.isOpen());
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        {
+            orv::Transaction tx(m_db);
+            m_db.exec(u"INSERT INTO TXing(word) VALUES('a')"_s);
+        }
+        {
+            orv::Transaction tx(m_db);
+            m_db.exec(u"INSERT INTO TXing(word) VALUES('b')"_s);
+            tx.commit();
+        }
+        orv::Query q(&m_db);
+        q.setSql(u"select word from TXing"_s);
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.fieldText(u"word"_s), u"b"_s);
+    }
+
+    void queryCursorAndRequiredFields()
+    {
+        for (const char *w : {"a", "b"})
+            m_db.exec(u"INSERT INTO TXing(word) VALUES(?)"_s, {QString::fromLatin1(w)});
+        orv::Query q(&m_db);
+        q.setSql(u"select word from TXing order by word"_s);
+        q.open();
+        QVERIFY(q.bof());
+        QStringList seen;
+        while (!q.eof()) {
+            seen << q.fieldText(u"word"_s);
+            q.next();
+        }
+        QCOMPARE(seen, QStringList({u"a"_s, u"b"_s}));
+        QCOMPARE(q.fieldText(u"word"_s), u"b"_s); // past the end the last row stays current
+        QVERIFY_THROWS_EXCEPTION(orv::DatabaseError, (void)q.fieldText(u"nope"_s));
+
+        q.setRequiredFields({u"word"_s, u"PY1"_s});
+        QVERIFY_THROWS_EXCEPTION(orv::DatabaseError, q.open());
+        QVERIFY(!q.isActive());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    Database m_db;
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
