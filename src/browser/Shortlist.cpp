@@ -1,0 +1,73 @@
+#include "Shortlist.h"
+
+#include "Error.h"
+
+#include <QFile>
+#include <QDir>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+using namespace Qt::StringLiterals;
+
+namespace orv {
+
+namespace {
+
+// Splits at CR LF, lone CR and lone LF.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines << current;
+            current.clear();
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            current += c;
+        }
+    }
+    lines << current;
+    return lines;
+}
+
+} // namespace
+
+QStringList readShortlist(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(u"Cannot read the shortlist file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(u"Cannot read the shortlist file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (bytes.isEmpty())
+        return {};
+    QStringDecoder decode("GB18030");
+    return splitLines(decode(bytes));
+}
+
+QString appendShortlistLine(const QString &text, const QString &line)
+{
+    if (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'))
+        return text + line + u'\n';
+    return text + u'\n' + line;
+}
+
+void writeShortlist(const QString &path, const QString &text)
+{
+    QStringEncoder encode("GB18030");
+    const QByteArray bytes = encode(splitLines(text).join(u"\r\n"_s));
+    QSaveFile file(path);
+    // QSaveFile writes a temporary file in the same folder and renames it over
+    // the target at commit; a failure at any step leaves the old file as it was.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(u"Cannot write the shortlist file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+} // namespace orv
