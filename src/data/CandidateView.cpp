@@ -2,96 +2,412 @@
 
 #include "Database.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace orv {
 
+namespace {
+
+const QString RowColumns = u"t.id, t.Name, t.PY, t.YD, t.py1, t.wuxing, t.strokes, t.fnORln, t.sex, t.xiong, t.Flag"_s;
+
+CandidateRow readRow(const Statement &st)
+{
+    CandidateRow r;
+    r.id = st.int64(0);
+    r.name = st.text(1);
+    r.py = st.text(2);
+    r.yd = st.text(3);
+    r.py1 = st.text(4);
+    r.wuxing = st.text(5);
+    r.strokes = st.value(6);
+    r.fnORln = st.text(7);
+    r.sex = st.text(8);
+    r.xiong = st.value(9);
+    r.flag = st.int64(10) != 0;
+    return r;
+}
+
+// "Name , py" -> "name,py": order lists compared without case or blanks.
+QString normalisedOrder(const QString &order)
+{
+    QString s = order.toLower();
+    s.remove(u' ');
+    s.remove(u'\t');
+    s.remove(u'\n');
+    s.remove(u'\r');
+    return s;
+}
+
+// The tie of two rows under "order by Name,py" with SQLite's BINARY collation
+// (UTF-8 bytes compared as they are); null sorts first.
+int compareText(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return x < y ? -1 : (x == y ? 0 : 1);
+}
+
+bool inNamePyOrder(const CandidateRow &a, const CandidateRow &b)
+{
+    const int c = compareText(a.name, b.name);
+    return c < 0 || (c == 0 && compareText(a.py, b.py) <= 0);
+}
+
+// Passes an id through and notes it: a scan in id order shows how far it got.
+void noteScanned(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const sqlite3_int64 id = sqlite3_value_int64(argv[0]);
+    auto *seen = static_cast<qint64 *>(sqlite3_user_data(ctx));
+    *seen = id;
+    sqlite3_result_int64(ctx, id);
+}
+
+} // namespace
+
+QVariant CandidateRow::field(const QString &column) const
+{
+    const QString c = column.toLower();
+    if (c == u"id")
+        return id;
+    if (c == u"name")
+        return name;
+    if (c == u"py")
+        return py;
+    if (c == u"yd")
+        return yd;
+    if (c == u"py1")
+        return py1;
+    if (c == u"wuxing")
+        return wuxing;
+    if (c == u"strokes")
+        return strokes;
+    if (c == u"sex")
+        return sex;
+    if (c == u"fnorln")
+        return fnORln;
+    if (c == u"xiong")
+        return xiong;
+    if (c == u"flag")
+        return flag;
+    return {};
+}
+
+CandidateView::CandidateView(Database *db, QObject *parent) : QObject(parent), m_db(db) {}
+
+CandidateView::~CandidateView() = default;
+
+void CandidateView::setDatabase(Database *db)
+{
+    close();
+    m_db = db;
+}
+
 void CandidateView::setSql(const QString &sql, const QVariantList &params)
 {
+    static const QRegularExpression form(
+        uR"(^\s*select\s+\*\s+from\s+tname(?:\s+where\s+(.*?))?(?:\s+order\s+by\s+([\w\s,]+?))?\s*;?\s*$)"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     close();
     m_sql = sql;
     m_params = params;
+    const QRegularExpressionMatch m = form.match(sql);
+    m_parsed = m.hasMatch();
+    m_where = m_parsed ? m.captured(1).trimmed() : QString();
+    m_orderBy = m_parsed ? m.captured(2).trimmed() : QString();
+    const QString order = normalisedOrder(m_orderBy);
+    m_byName = order == u"name,py" || order == u"name";
+}
+
+void CandidateView::setQuery(const QString &where, const QVariantList &params, const QString &orderBy)
+{
+    QString sql = u"select * from tName"_s;
+    if (!where.trimmed().isEmpty())
+        sql += u" where "_s + where;
+    if (!orderBy.trimmed().isEmpty())
+        sql += u" order by "_s + orderBy;
+    setSql(sql, params);
 }
 
 void CandidateView::setFilter(const QString &filter)
 {
-    m_filter = filter;
+    const QString f = normalisedOrder(filter);
+    if (!f.isEmpty() && f != u"flag=true")
+        throw Error(u"Unsupported filter: %1"_s.arg(filter));
+    m_filter = f.isEmpty() ? QString() : u"Flag=true"_s;
     if (m_active)
         open();
 }
 
-QString CandidateView::effectiveSql() const
-{
-    if (m_filter.isEmpty())
-        return m_sql;
-    return u"SELECT * FROM (%1) WHERE %2"_s.arg(m_sql, m_filter);
-}
-
 void CandidateView::open()
 {
-    close();
+    closeQuietly();
     if (!m_db || !m_db->isOpen())
         throw DatabaseError(u"The database is not open"_s);
-    Statement count = m_db->prepare(u"SELECT count(*) FROM (%1)"_s.arg(effectiveSql()));
-    count.bindAll(m_params);
-    m_count = count.step() ? count.int64(0) : 0;
+    emit aboutToReset();
+    try {
+        // The table's own order serves when nothing narrows the rows and the
+        // order asked for is none or the order the rows were laid down in.
+        if (m_parsed && m_where.isEmpty() && !chosenOnly() && (m_orderBy.isEmpty() || m_byName)
+            && (!m_byName || tableOrderSampleHolds())) {
+            openDirect();
+        } else {
+            buildMap();
+        }
+    } catch (...) {
+        closeQuietly();
+        emit resetDone();
+        throw;
+    }
     m_active = true;
     m_pos = 0;
     m_bof = true;
     m_eof = m_count == 0;
-    scrolled();
+    emit resetDone();
+    if (m_count > 0)
+        scrolled();
+}
+
+void CandidateView::openDirect()
+{
+    Statement lo = m_db->prepare(u"SELECT id FROM tName ORDER BY id LIMIT 1"_s);
+    Statement hi = m_db->prepare(u"SELECT id FROM tName ORDER BY id DESC LIMIT 1"_s);
+    if (lo.step() && hi.step()) {
+        m_base = lo.int64(0);
+        m_count = hi.int64(0) - m_base + 1;
+    } else {
+        m_base = 0;
+        m_count = 0;
+    }
+    m_mapping = Mapping::Direct;
+}
+
+// A cheap look at the table: its first and last rows and a few evenly spaced
+// neighbours must exist with consecutive ids and in (Name, py) order. Each page
+// read checks its own rows again.
+bool CandidateView::tableOrderSampleHolds()
+{
+    Statement lo = m_db->prepare(u"SELECT id FROM tName ORDER BY id LIMIT 1"_s);
+    Statement hi = m_db->prepare(u"SELECT id FROM tName ORDER BY id DESC LIMIT 1"_s);
+    if (!lo.step() || !hi.step())
+        return true; // empty
+    const qint64 first = lo.int64(0), lastId = hi.int64(0);
+    Statement pair = m_db->prepare(u"SELECT %1 FROM tName t WHERE t.id >= ? AND t.id <= ? ORDER BY t.id"_s.arg(RowColumns));
+    constexpr int Samples = 8;
+    for (int i = 0; i <= Samples; ++i) {
+        const qint64 id = first + (lastId - first) * i / Samples;
+        const qint64 from = qMin(id, lastId - 1);
+        if (from < first)
+            break;
+        pair.reset();
+        pair.bindAll({from, from + 1});
+        QList<CandidateRow> rows;
+        while (pair.step())
+            rows << readRow(pair);
+        if (rows.size() != 2 || rows[0].id + 1 != rows[1].id || !inNamePyOrder(rows[0], rows[1]))
+            return false;
+    }
+    return true;
+}
+
+QString CandidateView::mapQuery(bool noteProgress) const
+{
+    QStringList conditions;
+    if (chosenOnly())
+        conditions << u"Flag=1"_s; // answered by the partial index on chosen rows
+    if (!m_parsed) {
+        // A statement of another form is listed as it comes.
+        return u"SELECT id FROM (%1)"_s.arg(m_sql);
+    }
+    if (!m_where.isEmpty())
+        conditions << u"(%1)"_s.arg(m_where);
+    QString sql = noteProgress ? u"SELECT orv_scanned(id) FROM tName"_s : u"SELECT id FROM tName"_s;
+    if (!conditions.isEmpty())
+        sql += u" WHERE "_s + conditions.join(u" AND "_s);
+    // Ties keep the table's order, as the database would give them.
+    sql += m_orderBy.isEmpty() ? u" ORDER BY id"_s : u" ORDER BY %1, id"_s.arg(m_orderBy);
+    return sql;
+}
+
+int CandidateView::progressHandler(void *p)
+{
+    auto *self = static_cast<CandidateView *>(p);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - self->m_lastReport < 100)
+        return 0;
+    self->m_lastReport = now;
+    int permille = -1;
+    if (self->m_scanTotal > 0 && self->m_scanned >= self->m_scanFrom)
+        permille = int((self->m_scanned - self->m_scanFrom) * 900 / self->m_scanTotal); // sorting is the rest
+    if (self->progress && !self->progress(permille)) {
+        self->m_cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+void CandidateView::buildMap()
+{
+    sqlite3 *db = m_db->handle();
+    m_db->exec(u"DROP TABLE IF EXISTS temp.orv_map;"
+               "CREATE TEMP TABLE orv_map (pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"_s);
+
+    m_scanned = 0;
+    m_scanTotal = 0;
+    m_cancelled = false;
+    m_lastReport = QDateTime::currentMSecsSinceEpoch();
+    m_scanFrom = 0;
+    const bool noteProgress = m_parsed && !chosenOnly();
+    if (noteProgress) {
+        // A scan of the whole table in id order: the last id seen tells how far it got.
+        Statement hi = m_db->prepare(u"SELECT id FROM tName ORDER BY id DESC LIMIT 1"_s);
+        Statement lo = m_db->prepare(u"SELECT id FROM tName ORDER BY id LIMIT 1"_s);
+        if (hi.step() && lo.step()) {
+            m_scanFrom = lo.int64(0);
+            m_scanTotal = hi.int64(0) - m_scanFrom + 1;
+        }
+        sqlite3_create_function(db, "orv_scanned", 1, SQLITE_UTF8, &m_scanned, noteScanned, nullptr, nullptr);
+    }
+    const QString inner = mapQuery(noteProgress);
+    sqlite3_progress_handler(db, 20000, &CandidateView::progressHandler, this);
+    struct Restore
+    {
+        sqlite3 *db;
+        ~Restore() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } restore{db};
+    if (progress)
+        progress(0);
+    try {
+        m_db->exec(u"INSERT INTO temp.orv_map(id) "_s + inner, m_params);
+    } catch (const DatabaseError &) {
+        if (m_cancelled)
+            throw Error(u"Cancelled"_s);
+        throw;
+    }
+    Statement count = m_db->prepare(u"SELECT max(pos) FROM temp.orv_map"_s);
+    m_count = count.step() ? count.int64(0) : 0;
+    m_base = 1;
+    m_mapping = Mapping::Mapped;
+    if (progress)
+        progress(1000);
+}
+
+void CandidateView::closeQuietly()
+{
+    m_active = false;
+    m_mapping = Mapping::None;
+    m_count = 0;
+    m_base = 0;
+    m_pos = 0;
+    m_eof = m_bof = true;
+    m_pages.clear();
+    m_brokenOrder = false;
 }
 
 void CandidateView::close()
 {
-    m_active = false;
-    m_count = 0;
-    m_pos = 0;
-    m_eof = m_bof = true;
-    m_pages.clear();
+    if (!m_active) {
+        closeQuietly();
+        return;
+    }
+    emit aboutToReset();
+    closeQuietly();
+    if (m_db && m_db->isOpen())
+        m_db->exec(u"DROP TABLE IF EXISTS temp.orv_map"_s);
+    emit resetDone();
+}
+
+bool CandidateView::directOrderHolds(const QList<CandidateRow> &rows) const
+{
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (rows[i - 1].id + 1 != rows[i].id)
+            return false;
+        if (m_byName && !inNamePyOrder(rows[i - 1], rows[i]))
+            return false;
+    }
+    return true;
+}
+
+QList<CandidateRow> CandidateView::readPage(qint64 start) const
+{
+    const qint64 end = qMin(start + PageSize, m_count);
+    QList<CandidateRow> rows;
+    rows.reserve(end - start + 1);
+    if (m_mapping == Mapping::Direct) {
+        // One row before the page as well, so that the page's first row is
+        // checked against its neighbour.
+        const qint64 from = m_base + qMax<qint64>(0, start - 1);
+        Statement st = m_db->prepare(u"SELECT %1 FROM tName t WHERE t.id >= ? AND t.id < ? ORDER BY t.id"_s.arg(RowColumns));
+        st.bindAll({from, m_base + end});
+        while (st.step())
+            rows << readRow(st);
+        if (rows.size() != end - qMax<qint64>(0, start - 1) || !directOrderHolds(rows)) {
+            switchToMap();
+            return {};
+        }
+        if (start > 0)
+            rows.removeFirst();
+    } else {
+        Statement st = m_db->prepare(
+            u"SELECT %1 FROM temp.orv_map m JOIN tName t ON t.id = m.id WHERE m.pos > ? AND m.pos <= ? ORDER BY m.pos"_s.arg(RowColumns));
+        st.bindAll({start, end});
+        while (st.step())
+            rows << readRow(st);
+    }
+    return rows;
+}
+
+// The table is not in the order the direct mapping assumed: list it once.
+// Done from the event loop, never inside a read that painting asked for.
+void CandidateView::switchToMap() const
+{
+    if (m_brokenOrder)
+        return;
+    m_brokenOrder = true;
+    auto *self = const_cast<CandidateView *>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            if (self->m_active && self->m_mapping == Mapping::Direct && self->m_brokenOrder) {
+                self->m_byName = false;
+                self->m_orderBy = self->m_orderBy.isEmpty() ? u"id"_s : self->m_orderBy;
+                self->open();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 CandidateRow CandidateView::row(qint64 position) const
 {
-    if (!m_active || position < 0 || position >= m_count)
+    if (!m_active || position < 0 || position >= m_count || m_brokenOrder)
         return {};
     const qint64 page = position / PageSize;
-    auto it = m_pages.constFind(page);
-    if (it == m_pages.constEnd()) {
-        if (m_pages.size() > 64)
-            m_pages.clear();
-        Statement st = m_db->prepare(u"SELECT * FROM (%1) LIMIT %2 OFFSET %3"_s.arg(effectiveSql()).arg(PageSize).arg(page * PageSize));
-        st.bindAll(m_params);
-        const int cId = st.columnIndex(u"id"_s), cName = st.columnIndex(u"Name"_s), cPY = st.columnIndex(u"PY"_s),
-                  cYD = st.columnIndex(u"YD"_s), cPy1 = st.columnIndex(u"py1"_s), cWx = st.columnIndex(u"wuxing"_s),
-                  cStrokes = st.columnIndex(u"strokes"_s), cSex = st.columnIndex(u"sex"_s),
-                  cFn = st.columnIndex(u"fnORln"_s), cXiong = st.columnIndex(u"xiong"_s),
-                  cFlag = st.columnIndex(u"Flag"_s);
-        QList<CandidateRow> rows;
-        while (st.step()) {
-            CandidateRow r;
-            r.id = st.int64(cId);
-            r.name = st.text(cName);
-            r.py = st.text(cPY);
-            r.yd = st.text(cYD);
-            r.py1 = st.text(cPy1);
-            r.wuxing = st.text(cWx);
-            r.strokes = st.value(cStrokes);
-            r.sex = st.text(cSex);
-            r.fnORln = st.text(cFn);
-            r.xiong = st.value(cXiong);
-            r.flag = st.int64(cFlag) != 0;
-            rows << r;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        if (m_pages.size() >= MaxPages) {
+            auto oldest = m_pages.begin();
+            for (auto p = m_pages.begin(); p != m_pages.end(); ++p)
+                if (p->second.used < oldest->second.used)
+                    oldest = p;
+            m_pages.erase(oldest);
         }
-        it = m_pages.insert(page, rows);
+        QList<CandidateRow> rows = readPage(page * PageSize);
+        if (m_brokenOrder)
+            return {};
+        it = m_pages.emplace(page, Page{std::move(rows), 0}).first;
     }
+    it->second.used = ++m_useClock;
     const qint64 index = position - page * PageSize;
-    return index < it->size() ? it->at(index) : CandidateRow{};
+    return index < it->second.rows.size() ? it->second.rows.at(index) : CandidateRow{};
 }
 
 void CandidateView::setCurrentPosition(qint64 position)
 {
-    if (m_count == 0)
+    if (!hasCurrentRow())
         return;
     m_pos = qBound<qint64>(0, position, m_count - 1);
     m_eof = m_bof = false;
@@ -136,20 +452,29 @@ void CandidateView::prior()
 
 CandidateRow CandidateView::currentRow() const
 {
-    return row(m_pos);
+    return hasCurrentRow() ? row(m_pos) : CandidateRow{};
 }
 
 void CandidateView::setFlag(qint64 position, bool flag)
 {
     const CandidateRow r = row(position);
-    if (r.id == 0)
+    if (!r.isValid())
         return;
     m_db->exec(u"UPDATE tName SET Flag=? WHERE id=?"_s, {flag ? 1 : 0, r.id});
-    m_pages.remove(position / PageSize);
+    auto it = m_pages.find(position / PageSize);
+    if (it != m_pages.end()) {
+        const qint64 index = position - it->first * PageSize;
+        if (index < it->second.rows.size())
+            it->second.rows[index].flag = flag;
+    }
+    emit rowChanged(position);
 }
 
 void CandidateView::scrolled()
 {
+    if (!m_active)
+        return;
+    emit currentChanged(m_pos);
     if (afterScroll)
         afterScroll();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <map>
 
 namespace orv {
 
@@ -14,35 +15,71 @@ class Database;
 // One row of the candidate table as the grid shows it.
 struct CandidateRow
 {
-    qint64 id = 0; // tName's row key
+    qint64 id = 0; // tName's row key; 0 for "no row"
     QString name, py, yd, py1, wuxing;
     QVariant strokes; // null when the table holds none
     QString sex, fnORln;
     QVariant xiong;
     bool flag = false;
+
+    [[nodiscard]] bool isValid() const { return id != 0; }
+    // A field by its column name, case-insensitive; invalid for an unknown name.
+    [[nodiscard]] QVariant field(const QString &column) const;
 };
 
 // The candidate view: a select over tName with a current row, read by page.
-// (First form: positions are fetched by page as the grid asks for them.)
-class CandidateView
+//
+// tName can hold tens of millions of rows, so the view never counts or reads
+// them all to open. Positions map to row keys in one of two ways:
+//  - direct: the table order itself (no order, or "order by Name,py" when the
+//    rows were laid down in that order with ascending ids, as a generation run
+//    does): position p is id min(id)+p and the count is max(id)-min(id)+1.
+//    The assumption is sampled at open and checked on every page read; a page
+//    that breaks it switches the view to a position map.
+//  - mapped: any other order, a search or the chosen-only filter: the ids are
+//    listed once per open, in view order, in a temporary table whose integer
+//    key is the position.
+class CandidateView : public QObject
 {
+    Q_OBJECT
 public:
-    explicit CandidateView(Database *db = nullptr) : m_db(db) {}
+    enum class Mapping { None, Direct, Mapped };
 
-    void setDatabase(Database *db) { m_db = db; }
+    explicit CandidateView(Database *db = nullptr, QObject *parent = nullptr);
+    ~CandidateView() override;
+
+    void setDatabase(Database *db);
+    [[nodiscard]] Database *database() const { return m_db; }
+
+    // A select over tName. "select * from tName [where <condition>] [order by
+    // <columns>]" (values bound as parameters) is taken apart so that its rows
+    // are found cheaply; any other statement must return tName's id column and
+    // is listed whole at open. Closes the view.
     void setSql(const QString &sql, const QVariantList &params = {});
+    // The same, given in parts; where and orderBy without their keywords.
+    void setQuery(const QString &where, const QVariantList &params, const QString &orderBy);
     [[nodiscard]] const QString &sql() const { return m_sql; }
-    // "" for every row, or "Flag=true" for the chosen rows only.
+
+    // "Flag=true" shows the chosen rows only; an empty text shows every row.
+    // Re-opens an open view (its first row becomes current).
     void setFilter(const QString &filter);
     [[nodiscard]] const QString &filter() const { return m_filter; }
+    [[nodiscard]] bool chosenOnly() const { return !m_filter.isEmpty(); }
 
     void open();
     void close();
     [[nodiscard]] bool isActive() const { return m_active; }
+    [[nodiscard]] Mapping mapping() const { return m_mapping; }
 
     [[nodiscard]] qint64 rowCount() const { return m_count; }
+    [[nodiscard]] bool isEmpty() const { return m_count == 0; }
+    // The row at a position (0-based); an invalid row outside the view.
     [[nodiscard]] CandidateRow row(qint64 position) const;
 
+    // The current row. eof: a move forward went past the last row, or the view
+    // jumped to its last row, or it is empty; bof: a move backward went past
+    // the first row, or the view was just opened.
+    [[nodiscard]] bool hasCurrentRow() const { return m_active && m_count > 0; }
     [[nodiscard]] qint64 currentPosition() const { return m_pos; }
     void setCurrentPosition(qint64 position);
     [[nodiscard]] bool eof() const { return m_eof; }
@@ -53,27 +90,76 @@ public:
     void prior();
     [[nodiscard]] CandidateRow currentRow() const;
 
-    // Writes the chosen mark of the row at position back to its tName row.
+    // Writes the chosen mark of the row at a position to exactly its tName
+    // row (by id). The row stays in the view until the next open, even when
+    // the chosen-only filter is on.
     void setFlag(qint64 position, bool flag);
 
-    // Called after every move of the current row and after an open.
+    // Called after every move of the current row and after an open that
+    // yields rows.
     std::function<void()> afterScroll;
+    // Called about every 100 ms while an open lists a large view, with the
+    // share done so far in thousandths (-1 when unknown). Returning false
+    // abandons the open (the view stays closed). It must not use this
+    // database connection.
+    std::function<bool(int permille)> progress;
+
+signals:
+    void aboutToReset();
+    void resetDone();
+    // The row at a position changed (its Flag was written).
+    void rowChanged(qint64 position);
+    void currentChanged(qint64 position);
 
 private:
-    [[nodiscard]] QString effectiveSql() const;
-    void scrolled();
+    struct Page
+    {
+        QList<CandidateRow> rows;
+        quint64 used = 0;
+    };
 
-    static constexpr int PageSize = 200;
+    void openDirect();
+    void buildMap();
+    void closeQuietly();
+    [[nodiscard]] bool directOrderHolds(const QList<CandidateRow> &rows) const;
+    [[nodiscard]] bool tableOrderSampleHolds();
+    [[nodiscard]] QList<CandidateRow> readPage(qint64 start) const;
+    [[nodiscard]] QString mapQuery(bool noteProgress) const;
+    void scrolled();
+    void switchToMap() const;
+
+    static int progressHandler(void *self);
+
+    static constexpr int PageSize = 64;
+    static constexpr int MaxPages = 32;
+
     Database *m_db = nullptr;
     QString m_sql;
     QVariantList m_params;
+    bool m_parsed = false; // the statement is "select * from tName ..."
+    QString m_where;
+    QString m_orderBy;
+    bool m_byName = false; // the order is the table's own (Name, py) order
     QString m_filter;
+
     bool m_active = false;
+    Mapping m_mapping = Mapping::None;
+    qint64 m_base = 0; // id at position 0 in direct mapping
     qint64 m_count = 0;
     qint64 m_pos = 0;
     bool m_eof = true;
     bool m_bof = true;
-    mutable QHash<qint64, QList<CandidateRow>> m_pages;
+
+    mutable std::map<qint64, Page> m_pages;
+    mutable quint64 m_useClock = 0;
+    mutable bool m_brokenOrder = false;
+
+    // progress during a build
+    qint64 m_scanned = 0; // the last id a scan passed
+    qint64 m_scanFrom = 0;
+    qint64 m_scanTotal = 0;
+    qint64 m_lastReport = 0;
+    bool m_cancelled = false;
 };
 
 } // namespace orv

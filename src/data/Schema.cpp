@@ -42,6 +42,9 @@ void createMissingTables(Database &db)
             "strokes INTEGER, fnORln TEXT, sex TEXT, xiong INTEGER,"
             "Flag INTEGER NOT NULL DEFAULT 0"
             ") STRICT;"
+            // The chosen-only filter reads the few chosen rows from this index
+            // instead of scanning millions; rows with Flag 0 cost it nothing.
+            "CREATE INDEX IF NOT EXISTS tNameChosen ON tName(Flag) WHERE Flag=1;"
             "CREATE TABLE IF NOT EXISTS TXing ("
             "word TEXT, xing TEXT, Dao TEXT, strokes TEXT, wuxing TEXT, xiong TEXT"
             ") STRICT;"

@@ -1,0 +1,75 @@
+#include "CandidateDetails.h"
+
+#include "Database.h"
+#include "Error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orv {
+
+QString firstCharacter(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const qsizetype n = text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate() ? 2 : 1;
+    return text.left(n);
+}
+
+QString lastCharacter(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const qsizetype size = text.size();
+    const qsizetype n = size > 1 && text.at(size - 1).isLowSurrogate() && text.at(size - 2).isHighSurrogate() ? 2 : 1;
+    return text.right(n);
+}
+
+qint64 fullNameStrokes(const QString &surnameStrokes, const QVariant &candidateStrokes)
+{
+    const QString digits = u"0"_s + surnameStrokes;
+    bool ok = true;
+    for (const QChar c : digits)
+        ok = ok && c >= u'0' && c <= u'9';
+    const qint64 t = ok ? digits.toLongLong(&ok) : 0;
+    if (!ok)
+        throw Error(u"'%1' is not a valid integer value"_s.arg(digits));
+    const qint64 s = candidateStrokes.isNull() ? 0 : candidateStrokes.toLongLong();
+    return t + s;
+}
+
+CandidateDetails candidateDetails(const QString &surname, const SurnameTexts &xing, const CandidateRow &row)
+{
+    CandidateDetails d;
+    d.fullName = surname + row.name;
+    d.pinyin = xing.py + row.py;
+    d.tones = xing.yd + row.yd;
+    d.elements = xing.wuxing + row.wuxing;
+    try {
+        d.strokes = QString::number(fullNameStrokes(xing.strokes, row.strokes));
+    } catch (const Error &) {
+        d.strokesValid = false;
+        return d;
+    }
+    const QString marks = xing.xiong + (row.xiong.isNull() ? QString() : QString::number(row.xiong.toLongLong()));
+    if (marks.contains(u'1'))
+        d.xiong = u"凶(不雅)"_s;
+    return d;
+}
+
+QStringList remarkLines(Database &db, const QString &givenName)
+{
+    const QString first = firstCharacter(givenName);
+    const QString last = lastCharacter(givenName);
+    Statement st = first == givenName
+        ? db.prepare(u"select remark from tWord where Word=?"_s)
+        : db.prepare(u"select remark from tWord where Word=? or Word=?"_s);
+    st.bind(1, first);
+    if (first != givenName)
+        st.bind(2, last);
+    QStringList lines;
+    while (st.step())
+        lines << st.text(0);
+    return lines;
+}
+
+} // namespace orv

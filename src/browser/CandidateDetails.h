@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CandidateView.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace orv {
+
+class Database;
+
+// The surname record's texts as the window keeps them (FXingPY and so on).
+struct SurnameTexts
+{
+    QString py, yd, strokes, wuxing, xiong;
+};
+
+// What a cell click writes into the detail edits.
+struct CandidateDetails
+{
+    QString fullName;  // Edit1: the surname edit's text and the given name
+    QString pinyin;    // Edit2
+    QString tones;     // Edit3
+    QString elements;  // Edit5
+    QString strokes;   // Edit6: the full name's strokes in decimal
+    QString xiong;     // Edit7: "凶(不雅)" or empty
+    // False when the surname's stroke text is not a decimal number: the click
+    // then stops after Edit5 and keeps the rest as it was.
+    bool strokesValid = true;
+};
+
+[[nodiscard]] CandidateDetails candidateDetails(const QString &surname, const SurnameTexts &xing,
+                                                const CandidateRow &row);
+
+// The full name's stroke count: "0" and the surname's stroke text read as a
+// decimal number (so an empty text counts 0), plus the candidate's strokes
+// (0 when null). Throws orv::Error when the surname's text is not a number.
+[[nodiscard]] qint64 fullNameStrokes(const QString &surnameStrokes, const QVariant &candidateStrokes);
+
+// The given name's characters (whole characters, a character beyond the
+// Basic Multilingual Plane counting one), first and last when there are more.
+[[nodiscard]] QString firstCharacter(const QString &text);
+[[nodiscard]] QString lastCharacter(const QString &text);
+
+// The remark of every dictionary row of the name's characters, in the
+// database's order; a doubled character is looked up once.
+[[nodiscard]] QStringList remarkLines(Database &db, const QString &givenName);
+
+} // namespace orv

@@ -1,0 +1,171 @@
+#include "CandidateFixture.h"
+#include "CandidateView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using orv::CandidateView;
+
+class TestCandidateView : public QObject
+{
+    Q_OBJECT
+private:
+    static QStringList names(const CandidateView &view)
+    {
+        QStringList out;
+        for (qint64 p = 0; p < view.rowCount(); ++p)
+            out << view.row(p).name;
+        return out;
+    }
+
+private slots:
+    // The table order maps positions to ids; every position reads its row,
+    // across page borders, and nothing outside the view is a row.
+    void defaultOrderReadsByPosition()
+    {
+        CandidateFixture f;
+        f.addOrderedCandidates(300);
+        CandidateView view(&f.db);
+        view.setSql(u"select * from tName order by Name,py"_s);
+        view.open();
+        QCOMPARE(view.mapping(), CandidateView::Mapping::Direct);
+        QCOMPARE(view.rowCount(), 300);
+        for (qint64 p : {0, 63, 64, 150, 299}) {
+            const orv::CandidateRow r = view.row(p);
+            QCOMPARE(r.id, p + 1);
+            QCOMPARE(r.py, u"p%1"_s.arg(p, 6, 10, QChar(u'0')));
+        }
+        QVERIFY(!view.row(300).isValid());
+        QVERIFY(!view.row(-1).isValid());
+        QCOMPARE(view.row(299).field(u"PY1"_s).toString(), u"p%1"_s.arg(299 % 7));
+    }
+
+    // Rows not laid down in name order: the view lists them in the order asked
+    // for, either at open (the sample sees it) or at the first page that
+    // shows it.
+    void tableOutOfOrderIsListed_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("reversed") << QStringList{u"甲 a"_s, u"乙 b"_s, u"丙 c"_s};
+        QStringList inside;
+        for (int i = 0; i < 200; ++i)
+            inside << QString(QChar(0x4e00 + i)) + u" x"_s;
+        inside.swapItemsAt(101, 102); // between the sampled rows
+        QTest::newRow("one pair inside") << inside;
+    }
+    void tableOutOfOrderIsListed()
+    {
+        QFETCH(QStringList, rows);
+        CandidateFixture f;
+        f.addCandidates(rows);
+        CandidateView view(&f.db);
+        view.setSql(u"select * from tName order by Name,py"_s);
+        view.open();
+        for (qint64 p = 0; p < view.rowCount(); ++p)
+            (void)view.row(p);
+        QTRY_COMPARE(view.mapping(), CandidateView::Mapping::Mapped);
+        QStringList expected;
+        for (const QString &r : rows)
+            expected << r.section(u' ', 0, 0);
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(names(view), expected);
+    }
+
+    void sortsAndSearchesArePositioned()
+    {
+        CandidateFixture f;
+        f.addCandidates({u"甲 ming 12 0"_s, u"乙 an 8 1"_s, u"丙 xiaoming 20 2"_s, u"丁 ding 3 0"_s});
+        CandidateView view(&f.db);
+        view.setSql(u"select * from tName order by strokes"_s);
+        view.open();
+        QCOMPARE(view.mapping(), CandidateView::Mapping::Mapped);
+        QCOMPARE(names(view), (QStringList{u"丁"_s, u"乙"_s, u"甲"_s, u"丙"_s}));
+        view.setSql(u"select * from tName where py1 like ? order by strokes desc"_s, {u"%ming%"_s});
+        view.open();
+        QCOMPARE(names(view), (QStringList{u"丙"_s, u"甲"_s}));
+    }
+
+    // Flag is written to exactly the row shown; under the chosen-only filter a
+    // cleared row stays until the view is opened again.
+    void chosenOnlyFilterAndFlag()
+    {
+        CandidateFixture f;
+        f.addCandidates({u"甲 a"_s, u"乙 b"_s, u"丙 c"_s, u"丁 d"_s});
+        CandidateView view(&f.db);
+        view.setSql(u"select * from tName order by Name,py"_s);
+        view.open();
+        const qint64 bing = names(view).indexOf(u"丙"_s);
+        view.setFlag(bing, true);
+        QVERIFY(view.row(bing).flag);
+        orv::Statement st = f.db.prepare(u"select Name from tName where Flag=1"_s);
+        QVERIFY(st.step());
+        QCOMPARE(st.text(0), u"丙"_s);
+        QVERIFY(!st.step());
+
+        view.setFilter(u"Flag=true"_s);
+        QVERIFY(view.isActive());
+        QCOMPARE(names(view), QStringList{u"丙"_s});
+        view.setFlag(0, false);
+        QCOMPARE(names(view), QStringList{u"丙"_s});
+        QVERIFY(!view.row(0).flag);
+        view.open();
+        QVERIFY(view.isEmpty());
+        QVERIFY(view.eof());
+        view.setFilter(QString());
+        QCOMPARE(view.rowCount(), 4);
+    }
+
+    void theFilterUsesThePartialIndex()
+    {
+        CandidateFixture f;
+        orv::Statement plan = f.db.prepare(
+            u"EXPLAIN QUERY PLAN SELECT id FROM tName WHERE Flag=1 AND (Name LIKE ?1 OR py LIKE ?1) ORDER BY py, id"_s);
+        QStringList steps;
+        while (plan.step())
+            steps << plan.text(3);
+        QVERIFY2(steps.join(u' ').contains(u"tNameChosen"_s), qPrintable(steps.join(u"; "_s)));
+    }
+
+    void movesSetTheEndFlags()
+    {
+        CandidateFixture f;
+        f.addCandidates({u"甲 a"_s, u"乙 b"_s});
+        CandidateView view(&f.db);
+        int scrolls = 0;
+        view.afterScroll = [&] { ++scrolls; };
+        view.setSql(u"select * from tName"_s);
+        view.open();
+        QCOMPARE(scrolls, 1);
+        QVERIFY(view.bof() && !view.eof());
+        view.next();
+        QVERIFY(!view.bof() && !view.eof());
+        view.next();
+        QCOMPARE(view.currentPosition(), 1);
+        QVERIFY(view.eof());
+        view.prior();
+        QCOMPARE(view.currentPosition(), 0);
+        QVERIFY(!view.eof());
+        view.prior();
+        QVERIFY(view.bof());
+        view.last();
+        QVERIFY(view.eof() && view.hasCurrentRow());
+        QCOMPARE(view.currentRow().name, u"乙"_s);
+
+        view.close();
+        QVERIFY(!view.hasCurrentRow());
+        QVERIFY(!view.currentRow().isValid());
+    }
+
+    void emptyTableOpensEmpty()
+    {
+        CandidateFixture f;
+        CandidateView view(&f.db);
+        view.setSql(u"select * from tName order by Name,py"_s);
+        view.open();
+        QVERIFY(view.isActive());
+        QVERIFY(view.isEmpty() && view.eof() && !view.hasCurrentRow());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCandidateView)
+#include "tst_candidateview.moc"
