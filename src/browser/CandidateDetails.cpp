@@ -1,7 +1,7 @@
 #include "CandidateDetails.h"
 
-#include "Database.h"
 #include "Error.h"
+#include "Query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,19 +56,19 @@ CandidateDetails candidateDetails(const QString &surname, const SurnameTexts &xi
     return d;
 }
 
-QStringList remarkLines(Database &db, const QString &givenName)
+QStringList remarkLines(Query &query, const QString &givenName)
 {
     const QString first = firstCharacter(givenName);
     const QString last = lastCharacter(givenName);
-    Statement st = first == givenName
-        ? db.prepare(u"select remark from tWord where Word=?"_s)
-        : db.prepare(u"select remark from tWord where Word=? or Word=?"_s);
-    st.bind(1, first);
-    if (first != givenName)
-        st.bind(2, last);
+    query.close();
+    if (first == givenName)
+        query.setSql(u"select * from tWord where Word=?"_s, {first});
+    else
+        query.setSql(u"select * from tWord where Word=? or Word=?"_s, {first, last});
+    query.open();
     QStringList lines;
-    while (st.step())
-        lines << st.text(0);
+    for (; !query.eof(); query.next())
+        lines << query.fieldText(u"remark"_s);
     return lines;
 }
 

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-class Database;
+class Query;
 
 // The surname record's texts as the window keeps them (FXingPY and so on).
 struct SurnameTexts
@@ -43,7 +43,8 @@ struct CandidateDetails
 [[nodiscard]] QString lastCharacter(const QString &text);
 
 // The remark of every dictionary row of the name's characters, in the
-// database's order; a doubled character is looked up once.
-[[nodiscard]] QStringList remarkLines(Database &db, const QString &givenName);
+// database's order; a doubled character is looked up once. Runs on the given
+// query object (the window's remarks query), which stays open on the result.
+[[nodiscard]] QStringList remarkLines(Query &query, const QString &givenName);
 
 } // namespace orv

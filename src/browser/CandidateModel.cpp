@@ -16,7 +16,6 @@ CandidateModel::CandidateModel(CandidateView *view, QObject *parent) : QAbstract
     connect(view, &CandidateView::resetDone, this, &CandidateModel::viewReset);
     connect(view, &CandidateView::rowChanged, this, &CandidateModel::viewRowChanged);
     connect(view, &CandidateView::currentChanged, this, &CandidateModel::viewCurrentChanged);
-    m_shownRows = rowCount();
 }
 
 qint64 CandidateModel::total() const
@@ -33,8 +32,6 @@ int CandidateModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    if (m_resetting)
-        return m_shownRows;
     return int(qMin<qint64>(m_pageRows, total() - m_top));
 }
 
@@ -105,7 +102,6 @@ void CandidateModel::setEnabled(bool enabled)
     m_enabled = enabled;
     m_top = 0;
     endResetModel();
-    m_shownRows = rowCount();
     emitRange();
     syncSelection();
 }
@@ -119,7 +115,6 @@ void CandidateModel::setPageRows(int rows)
     m_pageRows = rows;
     m_top = qMin(m_top, maxTop());
     endResetModel();
-    m_shownRows = rowCount();
     if (m_view && m_view->hasCurrentRow())
         ensureVisible(m_view->currentPosition());
     emitRange();
@@ -161,17 +156,13 @@ void CandidateModel::emitRange()
 
 void CandidateModel::viewAboutToReset()
 {
-    m_shownRows = rowCount();
-    m_resetting = true;
     beginResetModel();
 }
 
 void CandidateModel::viewReset()
 {
     m_top = 0;
-    m_resetting = false;
     endResetModel();
-    m_shownRows = rowCount();
     emitRange();
 }
 

@@ -87,12 +87,10 @@ private:
     QPointer<CandidateView> m_view;
     QPointer<QItemSelectionModel> m_selection;
     bool m_enabled = true;
-    bool m_resetting = false;
     bool m_syncing = false;
     int m_pageRows = 30;
     int m_rowHeight = 0;
     qint64 m_top = 0;
-    int m_shownRows = 0;
 };
 
 } // namespace orv

@@ -145,10 +145,15 @@ void CandidateView::setFilter(const QString &filter)
 
 void CandidateView::open()
 {
-    closeQuietly();
+    if (m_building)
+        throw Error(u"The candidate view is being opened"_s);
     if (!m_db || !m_db->isOpen())
         throw DatabaseError(u"The database is not open"_s);
+    // Empty while the rows are listed, so that a repaint meanwhile reads nothing.
     emit aboutToReset();
+    closeQuietly();
+    emit resetDone();
+    m_building = true;
     try {
         // The table's own order serves when nothing narrows the rows and the
         // order asked for is none or the order the rows were laid down in.
@@ -159,10 +164,12 @@ void CandidateView::open()
             buildMap();
         }
     } catch (...) {
+        m_building = false;
         closeQuietly();
-        emit resetDone();
         throw;
     }
+    m_building = false;
+    emit aboutToReset();
     m_active = true;
     m_pos = 0;
     m_bof = true;
@@ -236,6 +243,8 @@ QString CandidateView::mapQuery(bool noteProgress) const
 int CandidateView::progressHandler(void *p)
 {
     auto *self = static_cast<CandidateView *>(p);
+    if (self->m_cancelled)
+        return 1;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - self->m_lastReport < 100)
         return 0;
@@ -281,13 +290,24 @@ void CandidateView::buildMap()
     } restore{db};
     if (progress)
         progress(0);
+    // The sorter keeps runs of up to the page cache's size in memory: a larger
+    // cache for the listing saves merge passes (about a quarter of a sort).
+    qint64 cacheSize = -2000;
+    {
+        Statement st = m_db->prepare(u"PRAGMA cache_size"_s);
+        if (st.step())
+            cacheSize = st.int64(0);
+    }
+    m_db->exec(u"PRAGMA cache_size=-131072"_s);
     try {
         m_db->exec(u"INSERT INTO temp.orv_map(id) "_s + inner, m_params);
     } catch (const DatabaseError &) {
+        m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
         if (m_cancelled)
             throw Error(u"Cancelled"_s);
         throw;
     }
+    m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
     Statement count = m_db->prepare(u"SELECT max(pos) FROM temp.orv_map"_s);
     m_count = count.step() ? count.int64(0) : 0;
     m_base = 1;
@@ -310,6 +330,10 @@ void CandidateView::closeQuietly()
 
 void CandidateView::close()
 {
+    if (m_building) {
+        m_cancelled = true; // the listing stops at its next progress call
+        return;
+    }
     if (!m_active) {
         closeQuietly();
         return;
@@ -372,7 +396,7 @@ void CandidateView::switchToMap() const
     QMetaObject::invokeMethod(
         self,
         [self] {
-            if (self->m_active && self->m_mapping == Mapping::Direct && self->m_brokenOrder) {
+            if (self->m_active && !self->m_building && self->m_mapping == Mapping::Direct && self->m_brokenOrder) {
                 self->m_byName = false;
                 self->m_orderBy = self->m_orderBy.isEmpty() ? u"id"_s : self->m_orderBy;
                 self->open();

@@ -69,6 +69,8 @@ public:
     void open();
     void close();
     [[nodiscard]] bool isActive() const { return m_active; }
+    // True while open() lists the rows (progress is being called).
+    [[nodiscard]] bool isOpening() const { return m_building; }
     [[nodiscard]] Mapping mapping() const { return m_mapping; }
 
     [[nodiscard]] qint64 rowCount() const { return m_count; }
@@ -153,6 +155,7 @@ private:
     mutable std::map<qint64, Page> m_pages;
     mutable quint64 m_useClock = 0;
     mutable bool m_brokenOrder = false;
+    bool m_building = false;
 
     // progress during a build
     qint64 m_scanned = 0; // the last id a scan passed

@@ -84,12 +84,13 @@ private slots:
         f.addWord(u"华"_s, u"hua"_s, u"splendid"_s);
         f.addWord(u"华"_s, u"hua"_s, QString()); // a second reading with no remark
         f.addWord(u"𠀀"_s, u"qiu"_s, u"hill"_s);
-        QCOMPARE(orv::remarkLines(f.db, u"明"_s), QStringList{u"bright"_s});
-        QStringList two = orv::remarkLines(f.db, u"明华"_s);
+        orv::Query q(&f.db);
+        QCOMPARE(orv::remarkLines(q, u"明"_s), QStringList{u"bright"_s});
+        QStringList two = orv::remarkLines(q, u"明华"_s);
         std::sort(two.begin(), two.end());
         QCOMPARE(two, (QStringList{QString(), u"bright"_s, u"splendid"_s}));
-        QCOMPARE(orv::remarkLines(f.db, u"明明"_s), QStringList{u"bright"_s});
-        QCOMPARE(orv::remarkLines(f.db, u"𠀀明"_s).size(), 2); // a character beyond the BMP is one character
+        QCOMPARE(orv::remarkLines(q, u"明明"_s), QStringList{u"bright"_s});
+        QCOMPARE(orv::remarkLines(q, u"𠀀明"_s).size(), 2); // a character beyond the BMP is one character
     }
 
     // Search and sort over: 甲 ming, 乙 an'd, 丙 xiaoming, 丁 ding.
