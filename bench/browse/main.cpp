@@ -31,10 +31,7 @@ void print(const char *name, double value, const char *unit = "ms")
     std::fflush(stdout);
 }
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 long rssKb()
 {
@@ -46,9 +43,9 @@ long rssKb()
     return 0;
 }
 
-const char *const Syllables[] = {"an", "bai", "chen", "ding", "en", "fang", "gao", "hui", "jing", "kai", "lan",
-                                 "ming", "ning", "ou", "ping", "qing", "rui", "shan", "tian", "wen", "xin", "yu",
-                                 "zhi", "zhong", "xiao", "hong", "li", "mei", "jun", "hao", "ya", "xuan", "ze"};
+const char *const Syllables[] = {"an", "bai", "chen", "ding", "en", "fang", "gao", "hui", "jing", "kai", "lan", "ming",
+    "ning", "ou", "ping", "qing", "rui", "shan", "tian", "wen", "xin", "yu", "zhi", "zhong", "xiao", "hong", "li",
+    "mei", "jun", "hao", "ya", "xuan", "ze"};
 const char *const Elements[] = {"金", "木", "水", "火", "土"};
 
 // side x side two-character names in (Name, py) order with ascending ids.
@@ -71,10 +68,10 @@ void make(orv::Database &db, qint64 rows)
             const QString s1 = QString::fromLatin1(Syllables[i % nSyl]), s2 = QString::fromLatin1(Syllables[j % nSyl]);
             const int t1 = i % 4 + 1, t2 = j % 4 + 1;
             ins.reset();
-            ins.bindAll({name, s1 + QString::number(t1) + s2 + QString::number(t2),
-                         QString::number(t1) + QString::number(t2), s1 + s2,
-                         QString::fromUtf8(Elements[i % 5]) + QString::fromUtf8(Elements[j % 5]),
-                         i % 20 + j % 20 + 2, int(i % 37 == 0) + int(j % 37 == 0)});
+            ins.bindAll(
+                {name, s1 + QString::number(t1) + s2 + QString::number(t2), QString::number(t1) + QString::number(t2),
+                    s1 + s2, QString::fromUtf8(Elements[i % 5]) + QString::fromUtf8(Elements[j % 5]),
+                    i % 20 + j % 20 + 2, int(i % 37 == 0) + int(j % 37 == 0)});
             ins.exec();
         }
     }
@@ -83,8 +80,7 @@ void make(orv::Database &db, qint64 rows)
     print("make time", ms(t) / 1000, "s");
 }
 
-struct Figures
-{
+struct Figures {
     double median = 0, worst = 0;
 };
 
@@ -119,6 +115,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const bool quick = args.contains(u"--quick"_s);
+    const bool sortsOnly = args.contains(u"--sort"_s);
 
     orv::CandidateView view(&db);
     orv::CandidateModel model(&view);
@@ -132,99 +129,104 @@ int main(int argc, char **argv)
     };
 
     QElapsedTimer t;
-    for (const char *name : {"open and first page (first)", "open and first page"}) {
+    if (!sortsOnly) {
+        for (const char *name : {"open and first page (first)", "open and first page"}) {
+            t.start();
+            view.setSql(u"select * from tName order by Name,py"_s);
+            view.open();
+            readWindow(model);
+            print(name, ms(t));
+        }
+        print("rows", double(view.rowCount()), "rows");
+        std::printf("mapping: %s\n", view.mapping() == orv::CandidateView::Mapping::Direct ? "direct" : "mapped");
+
         t.start();
-        view.setSql(u"select * from tName order by Name,py"_s);
+        model.handleKey(Qt::Key_End, Qt::ControlModifier);
+        readWindow(model);
+        print("jump to last row", ms(t));
+
+        const long rssBefore = rssKb();
+        QList<double> fetches;
+        auto *rng = QRandomGenerator::global();
+        for (int i = 0; i < 1000; ++i) {
+            t.start();
+            model.setTop(qint64(rng->bounded(quint64(view.rowCount()))));
+            readWindow(model);
+            fetches << ms(t);
+        }
+        const Figures f = stats(fetches);
+        print("random page fetch median", f.median);
+        print("random page fetch worst", f.worst);
+        // Scroll end to end by pages: memory stays where it was.
+        const qint64 stride = std::max<qint64>(30, view.rowCount() / 20000);
+        t.start();
+        for (qint64 top = 0; top < view.rowCount(); top += stride) {
+            model.setTop(top);
+            readWindow(model);
+        }
+        print("scroll end to end (pages)", double(view.rowCount() / stride), "pages");
+        print("scroll end to end time", ms(t));
+        print("memory growth while scrolling", double(rssKb() - rssBefore) / 1024, "MB");
+
+        // Steps from the first row.
+        view.first();
+        t.start();
+        orv::nextCharacter(view);
+        print("next character step", ms(t));
+        std::printf("next character landed at: %lld\n", view.currentPosition());
+        orv::Query sound(&db);
+        db.exec(
+            u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) "
+            "SELECT '丁','bai1',1,'bai',2,'0','','0','火','' WHERE NOT EXISTS (SELECT 1 FROM tWord WHERE Word='丁')"_s);
+        view.setCurrentPosition(view.currentPosition());
+        t.start();
+        orv::nextSound(view, sound, [] {});
+        print("next sound step", ms(t));
+        std::printf("next sound landed at: %lld\n", view.currentPosition());
+
+        // The chosen-only filter with a few chosen rows.
+        for (int i = 0; i < 10; ++i)
+            db.exec(u"UPDATE tName SET Flag=1 WHERE id=?"_s, {qint64(1 + rng->bounded(quint64(view.rowCount())))});
+        view.setFilter(u"Flag=true"_s);
+        t.start();
         view.open();
         readWindow(model);
-        print(name, ms(t));
+        print("chosen-only filter", ms(t));
+        print("chosen rows", double(view.rowCount()), "rows");
+        view.setFilter(QString());
+        db.exec(u"UPDATE tName SET Flag=0 WHERE Flag=1"_s);
+
+        struct Search {
+            const char *name;
+            QString text;
+        };
+        const Search searches[] = {{"search few", u"丁丁"_s}, {"search most", u"n"_s}};
+        for (const Search &s : searches) {
+            worstGap = 0;
+            gap.start();
+            t.start();
+            orv::searchCandidates(view, s.text);
+            readWindow(model);
+            print(s.name, ms(t));
+            print((QByteArray(s.name) + " rows").constData(), double(view.rowCount()), "rows");
+            print((QByteArray(s.name) + " longest pause").constData(), worstGap);
+        }
+        if (quick)
+            return 0;
     }
-    print("rows", double(view.rowCount()), "rows");
-    std::printf("mapping: %s\n", view.mapping() == orv::CandidateView::Mapping::Direct ? "direct" : "mapped");
+    // --sort NAME runs that sort alone ("sort py").
+    const QString only = args.indexOf(u"--sort"_s) >= 0 ? args.value(args.indexOf(u"--sort"_s) + 1) : QString();
 
-    t.start();
-    model.handleKey(Qt::Key_End, Qt::ControlModifier);
-    readWindow(model);
-    print("jump to last row", ms(t));
-
-    const long rssBefore = rssKb();
-    QList<double> fetches;
-    auto *rng = QRandomGenerator::global();
-    for (int i = 0; i < 1000; ++i) {
-        t.start();
-        model.setTop(qint64(rng->bounded(quint64(view.rowCount()))));
-        readWindow(model);
-        fetches << ms(t);
-    }
-    const Figures f = stats(fetches);
-    print("random page fetch median", f.median);
-    print("random page fetch worst", f.worst);
-    // Scroll end to end by pages: memory stays where it was.
-    const qint64 stride = std::max<qint64>(30, view.rowCount() / 20000);
-    t.start();
-    for (qint64 top = 0; top < view.rowCount(); top += stride) {
-        model.setTop(top);
-        readWindow(model);
-    }
-    print("scroll end to end (pages)", double(view.rowCount() / stride), "pages");
-    print("scroll end to end time", ms(t));
-    print("memory growth while scrolling", double(rssKb() - rssBefore) / 1024, "MB");
-
-    // Steps from the first row.
-    view.first();
-    t.start();
-    orv::nextCharacter(view);
-    print("next character step", ms(t));
-    std::printf("next character landed at: %lld\n", view.currentPosition());
-    orv::Query sound(&db);
-    db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) "
-            "SELECT '丁','bai1',1,'bai',2,'0','','0','火','' WHERE NOT EXISTS (SELECT 1 FROM tWord WHERE Word='丁')"_s);
-    view.setCurrentPosition(view.currentPosition());
-    t.start();
-    orv::nextSound(view, sound, [] {});
-    print("next sound step", ms(t));
-    std::printf("next sound landed at: %lld\n", view.currentPosition());
-
-    // The chosen-only filter with a few chosen rows.
-    for (int i = 0; i < 10; ++i)
-        db.exec(u"UPDATE tName SET Flag=1 WHERE id=?"_s, {qint64(1 + rng->bounded(quint64(view.rowCount())))});
-    view.setFilter(u"Flag=true"_s);
-    t.start();
-    view.open();
-    readWindow(model);
-    print("chosen-only filter", ms(t));
-    print("chosen rows", double(view.rowCount()), "rows");
-    view.setFilter(QString());
-    db.exec(u"UPDATE tName SET Flag=0 WHERE Flag=1"_s);
-
-    struct Search
-    {
-        const char *name;
-        QString text;
-    };
-    const Search searches[] = {{"search few", u"丁丁"_s}, {"search most", u"n"_s}};
-    for (const Search &s : searches) {
-        worstGap = 0;
-        gap.start();
-        t.start();
-        orv::searchCandidates(view, s.text);
-        readWindow(model);
-        print(s.name, ms(t));
-        print((QByteArray(s.name) + " rows").constData(), double(view.rowCount()), "rows");
-        print((QByteArray(s.name) + " longest pause").constData(), worstGap);
-    }
-    if (quick)
-        return 0;
-
-    struct Sort
-    {
+    struct Sort {
         const char *name;
         orv::SortKey key;
     };
-    const Sort sorts[] = {{"sort name", orv::SortKey::Name},       {"sort py", orv::SortKey::Py},
-                          {"sort py1", orv::SortKey::Py1},         {"sort wuxing", orv::SortKey::Wuxing},
-                          {"sort strokes", orv::SortKey::Strokes}, {"sort xiong", orv::SortKey::Xiong}};
+    const Sort sorts[] = {{"sort name", orv::SortKey::Name}, {"sort py", orv::SortKey::Py},
+        {"sort py1", orv::SortKey::Py1}, {"sort wuxing", orv::SortKey::Wuxing}, {"sort strokes", orv::SortKey::Strokes},
+        {"sort xiong", orv::SortKey::Xiong}};
     for (const Sort &s : sorts) {
+        if (!only.isEmpty() && only != QLatin1StringView(s.name))
+            continue;
         worstGap = 0;
         gap.start();
         t.start();
@@ -237,6 +239,8 @@ int main(int argc, char **argv)
         readWindow(model);
         print((QByteArray(s.name) + " page fetch").constData(), ms(t));
     }
+    if (!only.isEmpty())
+        return 0;
     worstGap = 0;
     gap.start();
     t.start();

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -99,11 +101,18 @@ QVariant CandidateRow::field(const QString &column) const
 
 CandidateView::CandidateView(Database *db, QObject *parent) : QObject(parent), m_db(db) {}
 
-CandidateView::~CandidateView() = default;
+CandidateView::~CandidateView()
+{
+    try {
+        releaseMaps();
+    } catch (...) {
+    }
+}
 
 void CandidateView::setDatabase(Database *db)
 {
     close();
+    m_staleMaps.clear(); // they go with their connection
     m_db = db;
 }
 
@@ -262,8 +271,13 @@ int CandidateView::progressHandler(void *p)
 void CandidateView::buildMap()
 {
     sqlite3 *db = m_db->handle();
-    m_db->exec(u"DROP TABLE IF EXISTS temp.orv_map;"
-               "CREATE TEMP TABLE orv_map (pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"_s);
+    // Each list lives in a private temporary database of its own: detaching it
+    // deletes its file at once, where dropping a table of millions of rows
+    // would free page after page for seconds.
+    releaseMaps();
+    m_mapSchema = u"orv_map%1"_s.arg(++m_mapSerial);
+    m_db->exec(u"ATTACH DATABASE '' AS %1"_s.arg(m_mapSchema));
+    m_db->exec(u"CREATE TABLE %1.map (pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"_s.arg(m_mapSchema));
 
     m_scanned = 0;
     m_scanTotal = 0;
@@ -290,17 +304,18 @@ void CandidateView::buildMap()
     } restore{db};
     if (progress)
         progress(0);
-    // The sorter keeps runs of up to the page cache's size in memory: a larger
-    // cache for the listing saves merge passes (about a quarter of a sort).
+    // The sorter sorts runs of up to the page cache's size in memory, each in
+    // one go without a progress call: 8 MB runs keep every pause of a sort of
+    // 44 M rows under a second at the same total time (128 MB: 2-3 s pauses).
     qint64 cacheSize = -2000;
     {
         Statement st = m_db->prepare(u"PRAGMA cache_size"_s);
         if (st.step())
             cacheSize = st.int64(0);
     }
-    m_db->exec(u"PRAGMA cache_size=-131072"_s);
+    m_db->exec(u"PRAGMA cache_size=-8192"_s);
     try {
-        m_db->exec(u"INSERT INTO temp.orv_map(id) "_s + inner, m_params);
+        m_db->exec(u"INSERT INTO %1.map(id) "_s.arg(m_mapSchema) + inner, m_params);
     } catch (const DatabaseError &) {
         m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
         if (m_cancelled)
@@ -308,7 +323,7 @@ void CandidateView::buildMap()
         throw;
     }
     m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
-    Statement count = m_db->prepare(u"SELECT max(pos) FROM temp.orv_map"_s);
+    Statement count = m_db->prepare(u"SELECT max(pos) FROM %1.map"_s.arg(m_mapSchema));
     m_count = count.step() ? count.int64(0) : 0;
     m_base = 1;
     m_mapping = Mapping::Mapped;
@@ -340,9 +355,28 @@ void CandidateView::close()
     }
     emit aboutToReset();
     closeQuietly();
-    if (m_db && m_db->isOpen())
-        m_db->exec(u"DROP TABLE IF EXISTS temp.orv_map"_s);
+    releaseMaps();
     emit resetDone();
+}
+
+// Detaches the lists of earlier opens. One written inside a transaction that
+// is still open (a generation run's) can't be detached yet: it is tried again
+// at the next open or close.
+void CandidateView::releaseMaps()
+{
+    if (!m_mapSchema.isEmpty())
+        m_staleMaps << std::exchange(m_mapSchema, QString());
+    if (!m_db || !m_db->isOpen())
+        return;
+    QStringList kept;
+    for (const QString &schema : std::as_const(m_staleMaps)) {
+        try {
+            m_db->exec(u"DETACH DATABASE %1"_s.arg(schema));
+        } catch (const DatabaseError &) {
+            kept << schema;
+        }
+    }
+    m_staleMaps = kept;
 }
 
 bool CandidateView::directOrderHolds(const QList<CandidateRow> &rows) const
@@ -377,7 +411,8 @@ QList<CandidateRow> CandidateView::readPage(qint64 start) const
             rows.removeFirst();
     } else {
         Statement st = m_db->prepare(
-            u"SELECT %1 FROM temp.orv_map m JOIN tName t ON t.id = m.id WHERE m.pos > ? AND m.pos <= ? ORDER BY m.pos"_s.arg(RowColumns));
+            u"SELECT %1 FROM %2.map m JOIN main.tName t ON t.id = m.id WHERE m.pos > ? AND m.pos <= ? ORDER BY m.pos"_s
+                .arg(RowColumns, m_mapSchema));
         st.bindAll({start, end});
         while (st.step())
             rows << readRow(st);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -37,8 +38,9 @@ struct CandidateRow
 //    The assumption is sampled at open and checked on every page read; a page
 //    that breaks it switches the view to a position map.
 //  - mapped: any other order, a search or the chosen-only filter: the ids are
-//    listed once per open, in view order, in a temporary table whose integer
-//    key is the position.
+//    listed once per open, in view order, in a table whose integer key is the
+//    position (in a private temporary database, dropped whole at the next
+//    open).
 class CandidateView : public QObject
 {
     Q_OBJECT
@@ -123,6 +125,7 @@ private:
     void openDirect();
     void buildMap();
     void closeQuietly();
+    void releaseMaps();
     [[nodiscard]] bool directOrderHolds(const QList<CandidateRow> &rows) const;
     [[nodiscard]] bool tableOrderSampleHolds();
     [[nodiscard]] QList<CandidateRow> readPage(qint64 start) const;
@@ -156,6 +159,9 @@ private:
     mutable quint64 m_useClock = 0;
     mutable bool m_brokenOrder = false;
     bool m_building = false;
+    QString m_mapSchema; // the attached database holding this open's position list
+    QStringList m_staleMaps;
+    int m_mapSerial = 0;
 
     // progress during a build
     qint64 m_scanned = 0; // the last id a scan passed

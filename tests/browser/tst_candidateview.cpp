@@ -126,6 +126,27 @@ private slots:
         QVERIFY2(steps.join(u' ').contains(u"tNameChosen"_s), qPrintable(steps.join(u"; "_s)));
     }
 
+    // A sort inside a generation run's open write transaction (its message
+    // pump) lists the rows as they stand; the list is let go after the commit.
+    void sortInsideAnOpenTransaction()
+    {
+        CandidateFixture f;
+        f.addCandidates({u"甲 a 3"_s, u"乙 b 1"_s});
+        CandidateView view(&f.db);
+        f.db.exec(u"BEGIN IMMEDIATE"_s);
+        f.db.exec(u"INSERT INTO tName(Name,strokes,Flag) VALUES('丙',2,0)"_s);
+        view.setSql(u"select * from tName order by strokes"_s);
+        view.open();
+        QCOMPARE(names(view), (QStringList{u"乙"_s, u"丙"_s, u"甲"_s}));
+        view.open(); // the first list can't be let go yet
+        QCOMPARE(view.rowCount(), 3);
+        f.db.exec(u"COMMIT"_s);
+        view.close();
+        orv::Statement st = f.db.prepare(u"SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main','temp')"_s);
+        QVERIFY(st.step());
+        QCOMPARE(st.int64(0), 0);
+    }
+
     void movesSetTheEndFlags()
     {
         CandidateFixture f;
