@@ -133,36 +133,35 @@ WordListImportResult ImportMemoLines(Database &db, WordListFormat format, const 
         return result;
     };
     std::optional<Transaction> transaction;
+    std::optional<Statement> insert;
     try {
         if (!db.inTransaction())
             transaction.emplace(db);
+        insert.emplace(db.prepare(insertSql(format)));
     } catch (const Error &e) {
         return keepEverything(e.message());
     }
 
-    {
-        Statement insert = db.prepare(insertSql(format));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString line = trimControls(lines.at(i));
-            if (line.isEmpty())
-                continue;
-            try {
-                insert.bindAll(cutLine(format, line, edit8, edit9));
-                insert.exec();
-                result.storedLines << line;
-            } catch (const Error &e) {
-                const QString message = u"Line %1 \"%2\": %3"_s.arg(i + 1).arg(line, e.message());
-                // A full disk or an I/O error may end the whole transaction:
-                // then no row of this run is stored.
-                if (!db.inTransaction())
-                    return keepEverything(message);
-                result.failures << message;
-                if (!goesOnAfterFailure) {
-                    result.keptLines = lines.mid(i);
-                    break;
-                }
-                result.keptLines << lines.at(i);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = trimControls(lines.at(i));
+        if (line.isEmpty())
+            continue;
+        try {
+            insert->bindAll(cutLine(format, line, edit8, edit9));
+            insert->exec();
+            result.storedLines << line;
+        } catch (const Error &e) {
+            const QString message = u"Line %1 \"%2\": %3"_s.arg(i + 1).arg(line, e.message());
+            // A full disk or an I/O error may end the whole transaction:
+            // then no row of this run is stored.
+            if (!db.inTransaction())
+                return keepEverything(message);
+            result.failures << message;
+            if (!goesOnAfterFailure) {
+                result.keptLines = lines.mid(i);
+                break;
             }
+            result.keptLines << lines.at(i);
         }
     }
 
