@@ -27,12 +27,6 @@ QString fromCodePoint(char32_t cp)
     return QString::fromUcs4(&cp, 1);
 }
 
-char32_t firstCodePoint(const QString &s)
-{
-    const QList<uint> ucs4 = s.toUcs4();
-    return ucs4.isEmpty() ? 0 : char32_t(ucs4.first());
-}
-
 QByteArray decompressBz2(const QByteArray &in, const QString &path)
 {
     QByteArray out;
@@ -138,6 +132,7 @@ struct SurnameUse
 {
     bool single = false;   // a surname of its own
     QString compound;      // else the first compound surname it belongs to
+    int line = 0;          // first line of the list that names it
 };
 
 struct Lists
@@ -219,6 +214,8 @@ Lists readLists(const QString &dir, const QHash<char32_t, CharData> &chars)
                 continue;
             }
             SurnameUse &use = lists.surnames[readingKey(ch, reading)];
+            if (use.line == 0)
+                use.line = n;
             if (word.size() == 1)
                 use.single = true;
             else if (use.compound.isEmpty())
@@ -249,6 +246,8 @@ Lists readLists(const QString &dir, const QHash<char32_t, CharData> &chars)
             if (!inTable(ch))
                 problems << where(u"inauspicious.txt"_s, n)
                                 + u": %1 is not in the standard table"_s.arg(fromCodePoint(ch));
+            else if (lists.inauspicious.contains(ch))
+                problems << where(u"inauspicious.txt"_s, n) + u": %1 is listed twice"_s.arg(fromCodePoint(ch));
             lists.inauspicious.insert(ch);
         }
     });
@@ -553,6 +552,11 @@ BuildSummary buildDictionary(const QString &dbPath, const BuildOptions &options)
                     {201, u"黄"_s}, {205, u"黾"_s}, {210, u"齐"_s}, {211, u"齿"_s}, {212, u"龙"_s},
                     {213, u"龟"_s}};
                 radical = simplifiedRadicals.value(radicalNumber, radical);
+            } else if (residual > 0) {
+                // Radicals that simplified characters only ever show as a side form.
+                static const QHash<int, QString> sideForms = {
+                    {140, u"艹"_s}, {162, u"辶"_s}, {163, u"阝"_s}, {170, u"阝"_s}};
+                radical = sideForms.value(radicalNumber, radical);
             }
         }
         const QString radicalElement = elementOfRadical(radicalNumber);
@@ -565,13 +569,14 @@ BuildSummary buildDictionary(const QString &dbPath, const BuildOptions &options)
         // Readings: those used as a surname first (single surnames before
         // compound ones), then the customary reading, then the rest in the
         // table's order -- a lookup that takes a character's first row then
-        // gets its surname reading.
+        // gets its surname reading. Of two surname readings the list's first
+        // (乐 yuè before lè) leads.
         QStringList readings = c.readings;
         const auto rank = [&](const QString &r) {
             const auto it = lists.surnames.constFind(readingKey(ch, r));
             if (it != lists.surnames.cend())
-                return it->single ? 0 : 1;
-            return r == c.mandarin ? 2 : 3;
+                return std::pair(it->single ? 0 : 1, it->line);
+            return std::pair(r == c.mandarin ? 2 : 3, 0);
         };
         std::stable_sort(readings.begin(), readings.end(),
                          [&](const QString &a, const QString &b) { return rank(a) < rank(b); });
