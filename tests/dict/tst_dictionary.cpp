@@ -3,6 +3,7 @@
 // parent's own tables.
 #include "Database.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,6 +36,17 @@ qint64 count(Database &db, const QString &sql)
 {
     orv::Statement s = db.prepare(sql);
     return s.step() ? s.int64(0) : -1;
+}
+
+// Every value of every row of tWord, in row order.
+QByteArray wordTableDigest(Database &db)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    orv::Statement s = db.prepare(u"SELECT * FROM tWord ORDER BY ID"_s);
+    while (s.step())
+        for (int c = 0; c < s.columnCount(); ++c)
+            hash.addData(s.text(c).toUtf8().append('\t'));
+    return hash.result();
 }
 
 } // namespace
@@ -187,7 +199,8 @@ private slots:
     }
 
     // A rebuild replaces the dictionary (an older layout of tWord included)
-    // and keeps the surname record and the word lists.
+    // with the same rows every time, and keeps the surname record and the
+    // word lists.
     void rebuildKeepsParentsTables()
     {
         QTemporaryDir dir;
@@ -211,7 +224,8 @@ private slots:
             QCOMPARE(count(db, u"SELECT count(*) FROM TXing WHERE word='欧阳' AND xing='ōuyáng' AND strokes='23'"_s), 1);
             QCOMPARE(count(db, u"SELECT count(*) FROM TnewWord WHERE Word='梓' AND BF=3"_s), 1);
             QCOMPARE(count(db, u"SELECT count(*) FROM tWord WHERE Word='stale'"_s), 0);
-            QCOMPARE(count(db, u"SELECT count(*) FROM tWord"_s), count(m_db, u"SELECT count(*) FROM tWord"_s));
+            // Same inputs, same rows.
+            QCOMPARE(wordTableDigest(db), wordTableDigest(m_db));
             // Tables that were missing are made.
             QCOMPARE(count(db, u"SELECT count(*) FROM sqlite_master WHERE name IN ('tName','TWordDesc','TWordDesc2','TWordDesc3','TwordDiao')"_s), 5);
         }
