@@ -164,13 +164,10 @@ void forEachListLine(const QString &dir, const QString &name,
         const qsizetype hash = line.indexOf(u'#');
         if (hash >= 0)
             line.truncate(hash);
-        const QStringList fields = line.split(QChar::Space, Qt::SkipEmptyParts);
-        QStringList cleaned;
-        for (const QString &f : fields) {
-            const QString t = f.trimmed();
-            if (!t.isEmpty())
-                cleaned << t;
-        }
+        // Readings compare in composed form, whatever the editor saved.
+        const QStringList cleaned = line.normalized(QString::NormalizationForm_C)
+                                        .simplified()
+                                        .split(u' ', Qt::SkipEmptyParts);
         if (!cleaned.isEmpty())
             fn(i + 1, cleaned);
     }
