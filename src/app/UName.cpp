@@ -2,13 +2,16 @@
 
 #include "AppPaths.h"
 #include "CandidateModel.h"
+#include "Compaction.h"
 #include "Shortlist.h"
 #include "Skin.h"
+#include "WordListImport.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +47,16 @@ private:
 };
 
 namespace {
+
+// The wait cursor while a long step runs, back to normal however it ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 // The maker's web address, shown in the window caption.
 const QString MakerAddress = u"www.orvasel.com"_s;
@@ -462,6 +475,14 @@ void TFName::FormClose()
     ADOQuery2.close();
     DataSource1->reload();
     adoConnData.close();
+    // Compacted in place: a failure leaves the file complete, keeps the window
+    // open and a later close tries again.
+    const WaitCursor waitCursor;
+    try {
+        orv::CompactDataFile(m_dataFile);
+    } catch (const orv::Error &e) {
+        throw orv::Error(u"Cannot compact the database file %1: %2"_s.arg(m_dataFile, e.message()));
+    }
 }
 
 void TFName::showEvent(QShowEvent *event)
@@ -524,15 +545,59 @@ void TFName::WebBrowser1DocumentComplete(bool) {}
 void TFName::N7Click() {}
 void TFName::cn1Click() {}
 void TFName::suiButton5Click() {}
-void TFName::Button2Click() {}
-void TFName::Button3Click() {}
-void TFName::Memo1DblClick() {}
-void TFName::Button4Click() {}
-void TFName::Button5Click() {}
-void TFName::Button6Click() {}
 void TFName::suiButton7Click() {}
 void TFName::suiButton8Click() {}
 void TFName::suiButton6Click() {}
 void TFName::suiButton9Click() {}
 void TFName::suiButton10Click() {}
 void TFName::Memo2DblClick() {}
+
+// --- word lists (the test page) ------------------------------------------------
+
+void TFName::ImportMemoLines(orv::WordListFormat format)
+{
+    if (!adoConnData.isOpen())
+        openConnection();
+    const auto result = orv::ImportMemoLines(adoConnData, format, Memo1->toPlainText().split(u'\n'),
+                                             Edit8->text(), Edit9->text());
+    // Memo1 keeps the lines not stored, so they can be corrected and loaded again.
+    Memo1->setPlainText(result.keptLines.join(u'\n'));
+    if (result.failures.isEmpty())
+        return;
+    if (format == orv::WordListFormat::WordDesc2) {
+        for (const QString &failure : result.failures)
+            dialogs().inform(failure);
+        return;
+    }
+    throw orv::Error(result.failures.join(u'\n'));
+}
+
+void TFName::Button2Click()
+{
+    ImportMemoLines(orv::WordListFormat::NewWord);
+}
+
+void TFName::Button3Click()
+{
+    ImportMemoLines(orv::WordListFormat::WordDesc);
+}
+
+void TFName::Button4Click()
+{
+    ImportMemoLines(orv::WordListFormat::WordDesc2);
+}
+
+void TFName::Button5Click()
+{
+    ImportMemoLines(orv::WordListFormat::WordDesc3);
+}
+
+void TFName::Button6Click()
+{
+    ImportMemoLines(orv::WordListFormat::WordDiao);
+}
+
+void TFName::Memo1DblClick()
+{
+    Memo1->selectAll();
+}

@@ -24,6 +24,7 @@ class QWebEngineView;
 
 namespace orv {
 class CandidateModel;
+enum class WordListFormat;
 namespace skin {
 class Button;
 class ComboBox;
@@ -162,6 +163,8 @@ protected:
 
 private:
     void RestoreSurname();
+    // Loads the lines of Memo1 in one of the test page's formats.
+    void ImportMemoLines(orv::WordListFormat format);
     void buildWindow();
     void buildTopPanel();
     void buildPages();
