@@ -52,14 +52,17 @@ QVariant CandidateModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case DrawnTextRole:
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
     case AtCornerRole: {
         const CandidateRow row = m_view->row(positionOf(index.row()));
         if (!row.isValid())
             return {};
-        const CellLook look = cellLook(row, index.column());
         if (role == Qt::DisplayRole)
+            return fieldText(row, index.column());
+        const CellLook look = cellLook(row, index.column());
+        if (role == DrawnTextRole)
             return look.text;
         if (role == AtCornerRole)
             return look.atCorner;
@@ -92,6 +95,17 @@ Qt::ItemFlags CandidateModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void CandidateModel::reload()
+{
+    beginResetModel();
+    m_top = 0;
+    endResetModel();
+    if (m_view && m_view->hasCurrentRow())
+        ensureVisible(m_view->currentPosition());
+    emitRange();
+    syncSelection();
 }
 
 void CandidateModel::setEnabled(bool enabled)

@@ -23,13 +23,20 @@ class CandidateModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    // Data role: true when the cell's text is a mark drawn from the top-left
-    // corner, without the usual inset.
-    static constexpr int AtCornerRole = Qt::UserRole + 1;
+    // Display: the field's own text ("True"/"False" for Flag). The drawing
+    // handler draws DrawnTextRole instead (the marks), from the top-left
+    // corner without the usual inset where AtCornerRole is true.
+    static constexpr int DrawnTextRole = Qt::UserRole + 1;
+    static constexpr int AtCornerRole = Qt::UserRole + 2;
 
     explicit CandidateModel(CandidateView *view, QObject *parent = nullptr);
 
     [[nodiscard]] CandidateView *view() const { return m_view; }
+
+    // Designed column widths in pixels.
+    [[nodiscard]] static int columnWidth(int column) { return orv::columnWidth(column); }
+    // Shows the view afresh (the model also follows the view's own signals).
+    void reload();
 
     // A disabled model shows no rows (the grid while a generation run fills
     // the table).

@@ -48,39 +48,37 @@ int columnWidth(int column)
     return column >= 0 && column < CandidateColumnCount ? Columns[column].width : DefaultColumnWidth;
 }
 
+QString fieldText(const CandidateRow &row, int column)
+{
+    switch (column) {
+    case NameColumn: return row.name;
+    case PyColumn: return row.py;
+    case YdColumn: return row.yd;
+    case Py1Column: return row.py1;
+    case WuxingColumn: return row.wuxing;
+    case StrokesColumn: return numberText(row.strokes);
+    case SexColumn: return row.sex;
+    case XiongColumn: return numberText(row.xiong);
+    case FnOrLnColumn: return row.fnORln;
+    case FlagColumn: return row.flag ? u"True"_s : u"False"_s;
+    default: return {};
+    }
+}
+
 CellLook cellLook(const CandidateRow &row, int column)
 {
     CellLook look;
+    look.text = fieldText(row, column);
     if (row.flag)
         look.background = QColor(255, 255, 0);
-    switch (column) {
-    case NameColumn: look.text = row.name; break;
-    case PyColumn: look.text = row.py; break;
-    case YdColumn: look.text = row.yd; break;
-    case Py1Column: look.text = row.py1; break;
-    case WuxingColumn: look.text = row.wuxing; break;
-    case StrokesColumn: look.text = numberText(row.strokes); break;
-    case SexColumn: look.text = row.sex; break;
-    case FnOrLnColumn: look.text = row.fnORln; break;
-    case XiongColumn:
-        if (!row.xiong.isNull() && row.xiong.toLongLong() > 0) {
-            look.text = u"凶"_s;
-            look.foreground = QColor(255, 0, 0);
-            look.atCorner = true;
-        } else {
-            look.text = numberText(row.xiong);
-        }
-        break;
-    case FlagColumn:
-        if (row.flag) {
-            look.text = u"选中"_s;
-            look.foreground = QColor(0, 0, 255);
-            look.atCorner = true;
-        } else {
-            look.text = u"False"_s;
-        }
-        break;
-    default: break;
+    if (column == FlagColumn && row.flag) {
+        look.text = u"选中"_s;
+        look.foreground = QColor(0, 0, 255);
+        look.atCorner = true;
+    } else if (column == XiongColumn && !row.xiong.isNull() && row.xiong.toLongLong() > 0) {
+        look.text = u"凶"_s;
+        look.foreground = QColor(255, 0, 0);
+        look.atCorner = true;
     }
     return look;
 }

@@ -40,6 +40,9 @@ struct CellLook
     bool atCorner = false;
 };
 
+// The field's own display text: "True"/"False" for Flag, numbers in decimal.
+[[nodiscard]] QString fieldText(const CandidateRow &row, int column);
+
 // A chosen row is yellow in every cell; its Flag cell shows a blue "选中"; a
 // row not chosen shows "False" there. The xiong cell shows a red "凶" for a
 // mark above 0, else the number. Drawn the same whether or not the view is at

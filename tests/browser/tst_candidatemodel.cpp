@@ -98,7 +98,7 @@ private slots:
         view.next();
         QVERIFY(view.eof());
         const QModelIndex i = model.index(0, column);
-        QCOMPARE(i.data().toString(), text);
+        QCOMPARE(i.data(CandidateModel::DrawnTextRole).toString(), text);
         QCOMPARE(i.data(Qt::BackgroundRole).value<QBrush>().color(),
                  background.isValid() ? background : QBrush().color());
         QCOMPARE(i.data(Qt::ForegroundRole).value<QBrush>().color(),
@@ -167,7 +167,8 @@ private slots:
         view.setFlag(3, true);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 3);
-        QCOMPARE(model.index(3, orv::FlagColumn).data().toString(), u"选中"_s);
+        QCOMPARE(model.index(3, orv::FlagColumn).data(CandidateModel::DrawnTextRole).toString(), u"选中"_s);
+        QCOMPARE(model.index(3, orv::FlagColumn).data().toString(), u"True"_s); // the field's own text
     }
 };
 
