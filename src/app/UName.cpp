@@ -1,6 +1,8 @@
 #include "UName.h"
 
 #include "AppPaths.h"
+#include "BusyOpen.h"
+#include "CandidateDetails.h"
 #include "CandidateModel.h"
 #include "Compaction.h"
 #include "Shortlist.h"
@@ -18,7 +20,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -284,10 +290,13 @@ void TFName::buildPages()
     suiDBGrid1 = new orv::skin::DBGrid(suiTabSheet2);
     suiDBGrid1->setObjectName(u"suiDBGrid1"_s);
     suiDBGrid1->setToolTip(u"双击选中"_s);
-    suiScrollBar1 = new orv::skin::ScrollBar(Qt::Vertical, suiDBGrid1);
+    // The grid shows a window of the candidate view's rows (a table view of
+    // tens of millions of rows spends a quarter of a second and hundreds of
+    // megabytes on its row header alone); suiScrollBar1 beside it spans the
+    // whole view and the model keeps it in step.
+    suiScrollBar1 = new orv::skin::ScrollBar(Qt::Vertical, suiTabSheet2);
     suiScrollBar1->setObjectName(u"suiScrollBar1"_s);
-    suiDBGrid1->setVerticalScrollBar(suiScrollBar1);
-    suiDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    suiDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     suiScrollBar1->setEnabled(false);
     suiScrollBar1->hide();
     WebBrowser1 = new QWebEngineView(suiTabSheet2);
@@ -296,7 +305,11 @@ void TFName::buildPages()
     auto *names = new QVBoxLayout(suiTabSheet2);
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(0);
-    names->addWidget(suiDBGrid1, 1);
+    auto *gridRow = new QHBoxLayout;
+    gridRow->setSpacing(0);
+    gridRow->addWidget(suiDBGrid1, 1);
+    gridRow->addWidget(suiScrollBar1);
+    names->addLayout(gridRow, 1);
     names->addWidget(WebBrowser1);
 
     DataSource1 = new orv::CandidateModel(&ADOQuery2, this);
@@ -307,6 +320,7 @@ void TFName::buildPages()
             suiDBGrid1->setColumnWidth(c, w);
     m_gridDelegate = new GridDelegate(this);
     suiDBGrid1->setItemDelegate(m_gridDelegate);
+    bindCandidateGrid();
 
     PopupMenu1 = new QMenu(suiDBGrid1);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -515,7 +529,22 @@ void TFName::defaultDrawColumnCell(QPainter *painter, const QStyleOptionViewItem
 
 void TFName::suiDBGrid1DrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    defaultDrawColumnCell(painter, option, index);
+    // The marks are drawn whether or not the view is at its end.
+    if (!index.data(orv::CandidateModel::AtCornerRole).toBool()) {
+        defaultDrawColumnCell(painter, option, index); // a chosen row's yellow comes with the cell
+        return;
+    }
+    // A mark: the cell filled with the row's colour, the text from its top-left corner.
+    const QVariant background = index.data(Qt::BackgroundRole);
+    painter->save();
+    painter->fillRect(option.rect, background.isValid() ? background.value<QBrush>()
+                                   : (option.state & QStyle::State_Selected) ? option.palette.highlight()
+                                                                             : option.palette.base());
+    painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
+    painter->setFont(option.font);
+    painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      index.data(orv::CandidateModel::DrawnTextRole).toString());
+    painter->restore();
 }
 
 void TFName::suiDBGrid1DrawDataCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
@@ -523,34 +552,182 @@ void TFName::suiDBGrid1DrawDataCell(QPainter *painter, const QStyleOptionViewIte
     defaultDrawColumnCell(painter, option, index);
 }
 
+// The grid always draws the marks and the model keeps the grid's current cell
+// on the view's current row, so the view reaching its end needs nothing here.
 void TFName::ADOQuery2AfterScroll() {}
-void TFName::suiDBGrid1CellClick() {}
-void TFName::suiDBGrid1DblClick() {}
+
+void TFName::suiDBGrid1CellClick()
+{
+    // Every error is swallowed: what was written before the failing step stays.
+    try {
+        if (!ADOQuery2.hasCurrentRow())
+            return;
+        const orv::CandidateRow row = ADOQuery2.currentRow();
+        const orv::CandidateDetails d = orv::candidateDetails(
+            suiEdit1->text(), {FXingPY, FXingYD, FXingStrokes, FXingWuxing, FXingXiong}, row);
+        Edit1->setText(d.fullName);
+        Edit2->setText(d.pinyin);
+        Edit3->setText(d.tones);
+        Edit5->setText(d.elements);
+        if (!d.strokesValid)
+            return;
+        Edit6->setText(d.strokes);
+        Edit7->clear();
+        suiMemo1->clear();
+        Edit7->setText(d.xiong);
+        for (const QString &line : orv::remarkLines(ADOQuery3, row.name))
+            suiMemo1->appendPlainText(line);
+    } catch (...) {
+    }
+}
+
+namespace {
+
+// NavigateSearchPages comes with the web pages; until the window has it, the
+// double click sends no pages.
+template<class W>
+auto navigateSearchPages(W *window, const QString &givenName, const QString &fullName)
+    -> decltype(window->NavigateSearchPages(givenName, fullName))
+{
+    window->NavigateSearchPages(givenName, fullName);
+}
+void navigateSearchPages(...) {}
+
+} // namespace
+
+void TFName::suiDBGrid1DblClick()
+{
+    const std::optional<QString> given = orv::toggleChosen(ADOQuery2);
+    if (!given)
+        return;
+    const QString fullName = Edit1->text();
+    // Added at the end as typing would, so the memo keeps its undo history.
+    const QString text = Memo2->toPlainText();
+    QTextCursor end(Memo2->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(orv::appendShortlistLine(text, fullName).mid(text.size()));
+    // Written whole through a temporary file: a failure keeps the file as it was.
+    orv::writeShortlist(m_shortlistFile, Memo2->toPlainText());
+    navigateSearchPages(this, *given, fullName);
+}
+
+void TFName::bindCandidateGrid()
+{
+    DataSource1->setSelectionModel(suiDBGrid1->selectionModel());
+    DataSource1->setRowHeight(suiDBGrid1->verticalHeader()->defaultSectionSize());
+    suiDBGrid1->installEventFilter(DataSource1); // keys that leave the window
+    suiDBGrid1->viewport()->installEventFilter(DataSource1); // the wheel and the grid's height
+    connect(DataSource1, &orv::CandidateModel::scrollRangeChanged, this, [this](int maximum, int pageStep) {
+        const QSignalBlocker quiet(suiScrollBar1);
+        suiScrollBar1->setRange(0, maximum);
+        suiScrollBar1->setPageStep(pageStep);
+        suiScrollBar1->setEnabled(maximum > 0);
+        suiScrollBar1->setVisible(maximum > 0);
+    });
+    connect(DataSource1, &orv::CandidateModel::topChanged, this, [this](int top) {
+        const QSignalBlocker quiet(suiScrollBar1);
+        suiScrollBar1->setValue(top);
+    });
+    connect(suiScrollBar1, &QScrollBar::valueChanged, DataSource1, &orv::CandidateModel::setTopRow);
+}
+
+// Opens the candidate view under a wait cursor, with a progress bar over the
+// grid while a large view is listed.
+void TFName::openCandidates(const std::function<void()> &open)
+{
+    if (!FOpenProgress) {
+        FOpenProgress = new QProgressBar(suiTabSheet2);
+        FOpenProgress->setRange(0, 1000);
+        FOpenProgress->setTextVisible(false);
+        FOpenProgress->hide();
+    }
+    const auto hide = qScopeGuard([this] { FOpenProgress->hide(); });
+    const orv::BusyOpen busy(ADOQuery2, [this](int permille) {
+        if (permille >= 1000) {
+            FOpenProgress->hide();
+            return;
+        }
+        FOpenProgress->setGeometry(suiDBGrid1->x() + 20, suiDBGrid1->y() + suiDBGrid1->height() / 2,
+                                   qMax(100, suiDBGrid1->width() - 40), 16);
+        FOpenProgress->setValue(qMax(0, permille));
+        FOpenProgress->show();
+        FOpenProgress->raise();
+    });
+    open();
+}
+
+void TFName::sortCandidates(orv::SortKey key)
+{
+    openCandidates([&] { orv::sortCandidates(ADOQuery2, key, Edit4->text()); });
+}
 
 // --- handlers filled by their subsystems ---------------------------------------
 
 void TFName::suiButton1Click() {}
 void TFName::suiEdit1Exit() {}
-void TFName::suiButton2Click() {}
-void TFName::CheckBox1Click() {}
+void TFName::suiButton2Click()
+{
+    suiButton2->setEnabled(false);
+    // Enabled again however the search ends.
+    const auto enable = qScopeGuard([this] { suiButton2->setEnabled(true); });
+    openCandidates([this] { orv::searchCandidates(ADOQuery2, Edit4->text()); });
+}
+void TFName::CheckBox1Click()
+{
+    // Off while off changes nothing; otherwise the filtering goes off and on
+    // again, which reopens the view on its first row.
+    if (!CheckBox1->isChecked() && !ADOQuery2.chosenOnly())
+        return;
+    openCandidates([this] { ADOQuery2.setFilter(CheckBox1->isChecked() ? u"Flag=true"_s : QString()); });
+}
 void TFName::suiButton3Click() {}
 void TFName::suiButton4Click() {}
-void TFName::N1Click() {}
-void TFName::N2Click() {}
-void TFName::N3Click() {}
-void TFName::N4Click() {}
-void TFName::N5Click() {}
-void TFName::N6Click() {}
+void TFName::N1Click()
+{
+    sortCandidates(orv::SortKey::Name);
+}
+void TFName::N2Click()
+{
+    sortCandidates(orv::SortKey::Py);
+}
+void TFName::N3Click()
+{
+    sortCandidates(orv::SortKey::Py1);
+}
+void TFName::N4Click()
+{
+    sortCandidates(orv::SortKey::Wuxing);
+}
+void TFName::N5Click()
+{
+    sortCandidates(orv::SortKey::Strokes);
+}
+void TFName::N6Click()
+{
+    sortCandidates(orv::SortKey::Xiong);
+}
 void TFName::WebBrowser1DocumentComplete(bool) {}
 void TFName::N7Click() {}
 void TFName::cn1Click() {}
 void TFName::suiButton5Click() {}
-void TFName::suiButton7Click() {}
+void TFName::suiButton7Click()
+{
+    orv::nextCharacter(ADOQuery2);
+}
 void TFName::suiButton8Click() {}
 void TFName::suiButton6Click() {}
-void TFName::suiButton9Click() {}
-void TFName::suiButton10Click() {}
-void TFName::Memo2DblClick() {}
+void TFName::suiButton9Click()
+{
+    orv::previousCharacter(ADOQuery2);
+}
+void TFName::suiButton10Click()
+{
+    orv::nextSound(ADOQuery2, ADOQuery4, [] { QCoreApplication::processEvents(); });
+}
+void TFName::Memo2DblClick()
+{
+    Memo2->selectAll();
+}
 
 // --- word lists (the test page) ------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CandidateCommands.h"
 #include "CandidateView.h"
 #include "Database.h"
 #include "Dialogs.h"
@@ -18,6 +19,7 @@ class QMenu;
 class QModelIndex;
 class QPainter;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QStyleOptionViewItem;
 class QWebEngineView;
@@ -165,6 +167,11 @@ private:
     void RestoreSurname();
     // Loads the lines of Memo1 in one of the test page's formats.
     void ImportMemoLines(orv::WordListFormat format);
+    // The grid over a window of the candidate view, its scroll bar and keys.
+    void bindCandidateGrid();
+    // Runs an open of the candidate view with a wait cursor and progress.
+    void openCandidates(const std::function<void()> &open);
+    void sortCandidates(orv::SortKey key);
     void buildWindow();
     void buildTopPanel();
     void buildPages();
@@ -175,6 +182,7 @@ private:
     std::unique_ptr<orv::MessageBoxDialogs> m_messageBoxes;
     orv::Dialogs *m_dialogs = nullptr;
     GridDelegate *m_gridDelegate = nullptr;
+    QProgressBar *FOpenProgress = nullptr; // shown while a sort or search lists millions of rows
     bool m_shown = false;
 };
 
