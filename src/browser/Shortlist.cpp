@@ -66,7 +66,10 @@ void writeShortlist(const QString &path, const QString &text)
     QSaveFile file(path);
     // QSaveFile writes a temporary file in the same folder and renames it over
     // the target at commit; a failure at any step leaves the old file as it was.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a short write on a full disk is seen here: through
+    // the buffer it goes unnoticed and commit renames a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit())
         throw Error(u"Cannot write the shortlist file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 

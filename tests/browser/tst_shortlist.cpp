@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +96,24 @@ private slots:
         orv::writeShortlist(path(), memo);
         QCOMPARE(bytes(), file);
         // Nothing else is left beside it.
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"orvasel.txt"_s});
+    }
+
+    // A full disk: the write fails and the names already there stay whole.
+    void fullDiskKeepsTheOldFile()
+    {
+        put("A\r\nB\r\n");
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit limit = saved;
+            limit.rlim_cur = 8;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &saved); });
+            QVERIFY_THROWS_EXCEPTION(orv::Error, orv::writeShortlist(path(), u"A\nB\n张伟\n"_s));
+        }
+        QCOMPARE(bytes(), QByteArray("A\r\nB\r\n"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"orvasel.txt"_s});
     }
 

@@ -1,0 +1,284 @@
+// The names browser through the window: the grid, the details, the shortlist,
+// the chosen-only filter, search, sort, stepping and the scroll bar.
+#include "../app/TestSupport.h"
+
+#include "CandidateModel.h"
+#include "Skin.h"
+#include "UName.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestBrowserWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedDialogs m_dialogs;
+
+    QString dataPath() const { return m_dir->filePath(u"data.db"_s); }
+    QString shortlistPath() const { return m_dir->filePath(u"orvasel.txt"_s); }
+
+    // Candidates in (Name, py) order: 丁, 七 (chosen), 万 (mark 2), and n more.
+    void makeData(int more = 0)
+    {
+        makeDataFile(dataPath());
+        orv::Database db(dataPath());
+        db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) VALUES"
+                "('七','qī',1,'qi',2,'0','','0','金','seven'),('万','wàn',4,'wan',3,'0','','0','水','many'),"
+                "('万','mò',4,'mo',3,'1','','0','水','surname')"_s);
+        db.exec(u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag) VALUES"
+                "('丁','dīng','1','ding','火',2,'0','',0,0),('七','qī','1','qi','金',2,'0','',0,1),"
+                "('七万','qīwàn','14','qiwan','金水',5,'00','',2,0)"_s);
+        if (more > 0)
+            db.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
+                    "INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag) "
+                    "SELECT '三' || char(19968 + i), 'sān', '1', 'san', '金', 3, '00', '', 0, 0 FROM n"_s,
+                    {more});
+    }
+    std::unique_ptr<TFName> start()
+    {
+        auto w = std::make_unique<TFName>(dataPath(), shortlistPath(), &m_dialogs);
+        w->resize(900, 700);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return nullptr;
+        w->suiEdit1->setText(u"张"_s);
+        w->FXingPY = u"zhāng"_s;
+        w->FXingYD = u"1"_s;
+        w->FXingStrokes = u"7"_s;
+        w->FXingWuxing = u"火"_s;
+        w->FXingXiong = u"0"_s;
+        return w;
+    }
+    static QPoint cell(TFName &w, int row, int column = 0)
+    {
+        return w.suiDBGrid1->visualRect(w.DataSource1->index(row, column)).center();
+    }
+    static void doubleClick(TFName &w, int row)
+    {
+        QWidget *viewport = w.suiDBGrid1->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, cell(w, row));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell(w, row));
+    }
+    QByteArray shortlistBytes() const
+    {
+        QFile f(shortlistPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    qint64 chosen(const QString &name) const
+    {
+        orv::Database db(dataPath());
+        orv::Statement s = db.prepare(u"SELECT Flag FROM tName WHERE Name=?"_s);
+        s.bind(1, name);
+        return s.step() ? s.int64(0) : -1;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_dialogs = ScriptedDialogs();
+    }
+
+    void cellClickFillsTheDetails()
+    {
+        makeData();
+        auto w = start();
+        QVERIFY(w);
+        QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 2, 3));
+        QCOMPARE(w->Edit1->text(), u"张七万"_s);
+        QCOMPARE(w->Edit2->text(), u"zhāngqīwàn"_s);
+        QCOMPARE(w->Edit3->text(), u"114"_s);
+        QCOMPARE(w->Edit5->text(), u"火金水"_s);
+        QCOMPARE(w->Edit6->text(), u"12"_s);
+        QCOMPARE(w->Edit7->text(), QString()); // marks "0" and 2 hold no "1"
+        QStringList remarks = w->suiMemo1->toPlainText().split(u'\n');
+        std::sort(remarks.begin(), remarks.end());
+        QCOMPARE(remarks, (QStringList{u"many"_s, u"seven"_s, u"surname"_s}));
+
+        // A surname stroke text that is no number stops after Edit5.
+        w->FXingStrokes = u"x"_s;
+        w->FXingXiong = u"1"_s;
+        QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1));
+        QCOMPARE(w->Edit1->text(), u"张七"_s);
+        QCOMPARE(w->Edit6->text(), u"12"_s);
+        QCOMPARE(w->Edit7->text(), QString());
+        QCOMPARE(w->suiMemo1->toPlainText().count(u'\n'), 2);
+        QVERIFY(m_dialogs.shown.isEmpty());
+    }
+
+    // The double click toggles Flag in tName, adds the full name to Memo2 by
+    // the line-break rule and writes the file in GB18030 with CR LF.
+    void doubleClickShortlists_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("typed"); // appended to Memo2 before the double click
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QByteArray>("written");
+        QStringEncoder gb("GB18030");
+        QTest::newRow("no file") << QByteArray() << QString() << u"张丁\n"_s << QByteArray(gb(u"张丁\r\n"_s));
+        QTest::newRow("A, B + C") << QByteArray("A\r\nB\r\n") << QString() << u"A\nB\n张丁\n"_s
+                                  << QByteArray("A\r\nB\r\n") + QByteArray(gb(u"张丁\r\n"_s));
+        QTest::newRow("typed without a final break")
+            << QByteArray("A\r\n") << u"xy"_s << u"A\nxy\n张丁"_s << QByteArray("A\r\nxy\r\n") + QByteArray(gb(u"张丁"_s));
+    }
+    void doubleClickShortlists()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, typed);
+        QFETCH(QString, memo);
+        QFETCH(QByteArray, written);
+        makeData();
+        if (!file.isEmpty()) {
+            QFile f(shortlistPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        auto w = start();
+        QVERIFY(w);
+        if (!typed.isEmpty()) {
+            QTextCursor end(w->Memo2->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(typed);
+        }
+        doubleClick(*w, 0);
+        QCOMPARE(chosen(u"丁"_s), 1);
+        QCOMPARE(w->Memo2->toPlainText(), memo);
+        QCOMPARE(shortlistBytes(), written);
+        QCOMPARE(w->DataSource1->index(0, 9).data(orv::CandidateModel::DrawnTextRole).toString(), u"选中"_s);
+
+        // Again: the mark is cleared and the name is added once more.
+        doubleClick(*w, 0);
+        QCOMPARE(chosen(u"丁"_s), 0);
+        QCOMPARE(w->Memo2->toPlainText().count(u"张丁"_s), 2);
+        QVERIFY(m_dialogs.shown.isEmpty());
+    }
+
+    // A file that can't be written: the error is shown, the mark and the new
+    // line stay, and nothing is left half written.
+    void shortlistWriteFailure()
+    {
+        makeData();
+        auto w = start();
+        QVERIFY(w);
+        QVERIFY(QDir(m_dir->path()).mkpath(u"orvasel.txt/inside"_s)); // a folder where the file should be
+        doubleClick(*w, 0);
+        QCOMPARE(m_dialogs.texts(u"error"_s).size(), 1);
+        QCOMPARE(w->Memo2->toPlainText(), u"张丁\n"_s);
+        QCOMPARE(chosen(u"丁"_s), 1);
+    }
+
+    void emptyGridDoesNothing()
+    {
+        makeDataFile(dataPath());
+        auto w = start();
+        QVERIFY(w);
+        w->Edit1->setText(u"before"_s);
+        QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        w->suiDBGrid1DblClick();
+        w->suiButton7->click();
+        w->suiButton9->click();
+        w->suiButton10->click();
+        QCOMPARE(w->Edit1->text(), u"before"_s);
+        QVERIFY(w->Memo2->toPlainText().isEmpty());
+        QVERIFY(!QFile::exists(shortlistPath()));
+        QVERIFY(m_dialogs.shown.isEmpty());
+    }
+
+    void chosenOnlyFilter()
+    {
+        makeData();
+        auto w = start();
+        QVERIFY(w);
+        QCOMPARE(w->DataSource1->rowCount(), 3);
+        w->CheckBox1->click();
+        QCOMPARE(w->DataSource1->rowCount(), 1);
+        QCOMPARE(w->DataSource1->index(0, 0).data().toString(), u"七"_s);
+        w->CheckBox2->click(); // an exclusion box: off and on again
+        QCOMPARE(w->DataSource1->rowCount(), 1);
+        // Clearing the mark keeps the row until the next filtering.
+        doubleClick(*w, 0);
+        QCOMPARE(chosen(u"七"_s), 0);
+        QCOMPARE(w->DataSource1->rowCount(), 1);
+        w->CheckBox2->click();
+        QCOMPARE(w->DataSource1->rowCount(), 0);
+        w->CheckBox1->click();
+        QCOMPARE(w->DataSource1->rowCount(), 3);
+        QVERIFY(m_dialogs.shown.isEmpty());
+    }
+
+    void searchSortAndStep()
+    {
+        makeData();
+        auto w = start();
+        QVERIFY(w);
+        w->Edit4->setText(u"'"_s); // a quote is searched for like any character
+        w->suiButton2->click();
+        QVERIFY(w->suiButton2->isEnabled());
+        QVERIFY(w->ADOQuery2.isActive());
+        QCOMPARE(w->DataSource1->rowCount(), 0);
+        w->Edit4->setText(u"q"_s);
+        w->suiButton2->click();
+        QCOMPARE(w->DataSource1->rowCount(), 2);
+        w->N5->trigger(); // by strokes, keeping the search
+        QCOMPARE(w->DataSource1->rowCount(), 2);
+        w->Edit4->setText(u"字或者拼音"_s);
+        w->N6->trigger(); // the placeholder is ignored: all, by mark
+        QCOMPARE(w->DataSource1->rowCount(), 3);
+        QCOMPARE(w->DataSource1->index(2, 0).data().toString(), u"七万"_s);
+
+        w->N1->trigger();
+        w->suiButton7->click(); // from 丁 to the first 七
+        QCOMPARE(w->ADOQuery2.currentPosition(), 1);
+        QCOMPARE(w->suiDBGrid1->currentIndex().row(), 1);
+        w->suiButton7->click(); // no other first character follows: at the end
+        QCOMPARE(w->ADOQuery2.currentPosition(), 2);
+        QVERIFY(w->ADOQuery2.eof());
+        w->suiButton9->click(); // acts at the end too
+        QCOMPARE(w->ADOQuery2.currentPosition(), 0);
+        QVERIFY(m_dialogs.shown.isEmpty());
+    }
+
+    // The scroll bar spans the whole view; keys and the bar move the window.
+    void scrollBarAndKeys()
+    {
+        makeData(500);
+        auto w = start();
+        QVERIFY(w);
+        const int pageRows = w->DataSource1->pageRows();
+        QVERIFY(pageRows > 5 && pageRows < 100);
+        QCOMPARE(w->DataSource1->rowCount(), pageRows);
+        QVERIFY(w->suiScrollBar1->isVisible());
+        QCOMPARE(w->suiScrollBar1->maximum(), 503 - pageRows);
+
+        w->suiDBGrid1->setFocus();
+        QTest::keyClick(w->suiDBGrid1, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->ADOQuery2.currentPosition(), 502);
+        QCOMPARE(w->suiScrollBar1->value(), 503 - pageRows);
+        QCOMPARE(w->suiDBGrid1->currentIndex().row(), pageRows - 1);
+        QTest::keyClick(w->suiDBGrid1, Qt::Key_Down); // past the last row
+        QVERIFY(w->ADOQuery2.eof());
+        doubleClick(*w, pageRows - 1); // the last row can still be chosen
+        QCOMPARE(w->Memo2->toPlainText(), u"张三%1\n"_s.arg(QChar(19968 + 500)));
+
+        w->suiScrollBar1->setValue(100);
+        QCOMPARE(w->DataSource1->top(), 100);
+        QCOMPARE(w->DataSource1->index(0, 0).data().toString(), u"三%1"_s.arg(QChar(19968 + 98)));
+    }
+};
+
+ORVASEL_GUI_TEST_MAIN(TestBrowserWindow)
+#include "tst_browserwindow.moc"
