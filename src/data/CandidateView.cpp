@@ -4,8 +4,17 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <sqlite3.h>
@@ -64,8 +73,7 @@ bool inNamePyOrder(const CandidateRow &a, const CandidateRow &b)
 void noteScanned(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const sqlite3_int64 id = sqlite3_value_int64(argv[0]);
-    auto *seen = static_cast<qint64 *>(sqlite3_user_data(ctx));
-    *seen = id;
+    static_cast<std::atomic<qint64> *>(sqlite3_user_data(ctx))->store(id, std::memory_order_relaxed);
     sqlite3_result_int64(ctx, id);
 }
 
@@ -113,6 +121,9 @@ void CandidateView::setDatabase(Database *db)
 {
     close();
     m_staleMaps.clear(); // they go with their connection
+    for (const QString &file : std::as_const(m_mapFiles))
+        QFile::remove(file);
+    m_mapFiles.clear();
     m_db = db;
 }
 
@@ -251,41 +262,19 @@ QString CandidateView::mapQuery(bool noteProgress) const
 
 int CandidateView::progressHandler(void *p)
 {
-    auto *self = static_cast<CandidateView *>(p);
-    if (self->m_cancelled)
-        return 1;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - self->m_lastReport < 100)
-        return 0;
-    self->m_lastReport = now;
-    int permille = -1;
-    if (self->m_scanTotal > 0 && self->m_scanned >= self->m_scanFrom)
-        permille = int((self->m_scanned - self->m_scanFrom) * 900 / self->m_scanTotal); // sorting is the rest
-    if (self->progress && !self->progress(permille)) {
-        self->m_cancelled = true;
-        return 1;
-    }
-    return 0;
+    return static_cast<CandidateView *>(p)->reportProgress();
 }
 
 void CandidateView::buildMap()
 {
-    sqlite3 *db = m_db->handle();
-    // Each list lives in a private temporary database of its own: detaching it
-    // deletes its file at once, where dropping a table of millions of rows
-    // would free page after page for seconds.
     releaseMaps();
-    m_mapSchema = u"orv_map%1"_s.arg(++m_mapSerial);
-    m_db->exec(u"ATTACH DATABASE '' AS %1"_s.arg(m_mapSchema));
-    m_db->exec(u"CREATE TABLE %1.map (pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"_s.arg(m_mapSchema));
-
     m_scanned = 0;
     m_scanTotal = 0;
+    m_scanFrom = 0;
     m_cancelled = false;
     m_lastReport = QDateTime::currentMSecsSinceEpoch();
-    m_scanFrom = 0;
-    const bool noteProgress = m_parsed && !chosenOnly();
-    if (noteProgress) {
+    const bool wholeTable = m_parsed && !chosenOnly();
+    if (wholeTable) {
         // A scan of the whole table in id order: the last id seen tells how far it got.
         Statement hi = m_db->prepare(u"SELECT id FROM tName ORDER BY id DESC LIMIT 1"_s);
         Statement lo = m_db->prepare(u"SELECT id FROM tName ORDER BY id LIMIT 1"_s);
@@ -293,20 +282,57 @@ void CandidateView::buildMap()
             m_scanFrom = lo.int64(0);
             m_scanTotal = hi.int64(0) - m_scanFrom + 1;
         }
-        sqlite3_create_function(db, "orv_scanned", 1, SQLITE_UTF8, &m_scanned, noteScanned, nullptr, nullptr);
     }
-    const QString inner = mapQuery(noteProgress);
-    sqlite3_progress_handler(db, 20000, &CandidateView::progressHandler, this);
-    struct Restore
-    {
-        sqlite3 *db;
-        ~Restore() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
-    } restore{db};
+    const QString inner = mapQuery(wholeTable);
     if (progress)
         progress(0);
+    m_mapSchema = u"orv_map%1"_s.arg(++m_mapSerial);
+    // A scan of the whole table runs on a connection of its own in another
+    // thread, so the window repaints throughout however long SQLite works in
+    // one step. Inside an open write transaction (a sort during a generation
+    // run's message pump) only this connection sees the rows as they stand,
+    // so it lists them itself.
+    if (wholeTable && !m_db->inTransaction() && !m_db->path().isEmpty())
+        listInWorker(inner);
+    else
+        listHere(inner, wholeTable);
+    Statement count = m_db->prepare(u"SELECT max(pos) FROM %1.map"_s.arg(m_mapSchema));
+    m_count = count.step() ? count.int64(0) : 0;
+    m_base = 1;
+    m_mapping = Mapping::Mapped;
+    if (progress)
+        progress(1000);
+}
+
+int CandidateView::reportProgress()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_cancelled)
+        return 1;
+    if (now - m_lastReport < 100)
+        return 0;
+    m_lastReport = now;
+    int permille = -1;
+    const qint64 seen = m_scanned.load(std::memory_order_relaxed);
+    if (m_scanTotal > 0 && seen >= m_scanFrom)
+        permille = int((seen - m_scanFrom) * 900 / m_scanTotal); // sorting is the rest
+    if (progress && !progress(permille))
+        m_cancelled = true;
+    return m_cancelled ? 1 : 0;
+}
+
+// On this connection, into a private temporary database of its own.
+void CandidateView::listHere(const QString &inner, bool noteProgress)
+{
+    sqlite3 *db = m_db->handle();
+    m_db->exec(u"ATTACH DATABASE '' AS %1"_s.arg(m_mapSchema));
+    m_db->exec(u"CREATE TABLE %1.map (pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"_s.arg(m_mapSchema));
+    if (noteProgress)
+        sqlite3_create_function(db, "orv_scanned", 1, SQLITE_UTF8, &m_scanned, noteScanned, nullptr, nullptr);
+    sqlite3_progress_handler(db, 20000, &CandidateView::progressHandler, this);
     // The sorter sorts runs of up to the page cache's size in memory, each in
-    // one go without a progress call: 8 MB runs keep every pause of a sort of
-    // 44 M rows under a second at the same total time (128 MB: 2-3 s pauses).
+    // one go without a progress call: 8 MB runs keep the pauses of a sort of
+    // 44 M rows near a second at the same total time (128 MB: 2-3 s pauses).
     qint64 cacheSize = -2000;
     {
         Statement st = m_db->prepare(u"PRAGMA cache_size"_s);
@@ -314,21 +340,85 @@ void CandidateView::buildMap()
             cacheSize = st.int64(0);
     }
     m_db->exec(u"PRAGMA cache_size=-8192"_s);
+    const auto restore = qScopeGuard([&] {
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
+    });
     try {
         m_db->exec(u"INSERT INTO %1.map(id) "_s.arg(m_mapSchema) + inner, m_params);
     } catch (const DatabaseError &) {
-        m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
         if (m_cancelled)
             throw Error(u"Cancelled"_s);
         throw;
     }
-    m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
-    Statement count = m_db->prepare(u"SELECT max(pos) FROM %1.map"_s.arg(m_mapSchema));
-    m_count = count.step() ? count.int64(0) : 0;
-    m_base = 1;
-    m_mapping = Mapping::Mapped;
-    if (progress)
-        progress(1000);
+}
+
+// On a connection of its own in another thread, into a file that this
+// connection then attaches; this thread waits, reporting progress.
+void CandidateView::listInWorker(const QString &inner)
+{
+    QString file;
+    {
+        QTemporaryFile reserve(QDir::temp().filePath(u"orvasel-list-XXXXXX.db"_s));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            throw Error(u"Cannot make a temporary file in %1: %2"_s.arg(QDir::tempPath(), reserve.errorString()));
+        file = reserve.fileName();
+    }
+    struct Listing
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        std::atomic<bool> cancel{false};
+        QString error;
+    } listing;
+    const QString dataPath = m_db->path();
+    const QVariantList params = m_params;
+    std::atomic<qint64> *seen = &m_scanned;
+    std::thread worker([&listing, dataPath, file, inner, params, seen] {
+        try {
+            Database db(dataPath);
+            sqlite3_create_function(db.handle(), "orv_scanned", 1, SQLITE_UTF8, seen, noteScanned, nullptr, nullptr);
+            sqlite3_progress_handler(
+                db.handle(), 20000, [](void *p) { return static_cast<Listing *>(p)->cancel.load() ? 1 : 0; },
+                &listing);
+            db.exec(u"ATTACH DATABASE ?1 AS list"_s, {file});
+            // A throw-away file: no journal; a large sorter cache, as pauses
+            // don't matter here.
+            db.exec(u"PRAGMA list.journal_mode=OFF; PRAGMA list.synchronous=OFF; PRAGMA cache_size=-65536;"
+                    "CREATE TABLE list.map (pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"_s);
+            db.exec(u"INSERT INTO list.map(id) "_s + inner, params);
+        } catch (const Error &e) {
+            listing.error = listing.cancel.load() ? u"Cancelled"_s : e.message();
+        } catch (...) {
+            listing.error = u"The candidate list failed"_s;
+        }
+        std::lock_guard lock(listing.mutex);
+        listing.done = true;
+        listing.finished.notify_all();
+    });
+    const auto join = qScopeGuard([&] {
+        listing.cancel = true;
+        worker.join();
+    });
+    std::unique_lock lock(listing.mutex);
+    while (!listing.done) {
+        listing.finished.wait_for(lock, std::chrono::milliseconds(100));
+        if (listing.done)
+            break;
+        lock.unlock();
+        if (reportProgress() != 0)
+            listing.cancel = true;
+        lock.lock();
+    }
+    lock.unlock();
+    if (!listing.error.isEmpty()) {
+        QFile::remove(file);
+        throw DatabaseError(listing.error);
+    }
+    m_mapFiles.insert(m_mapSchema, file);
+    m_db->exec(u"ATTACH DATABASE ?1 AS %1"_s.arg(m_mapSchema), {file});
 }
 
 void CandidateView::closeQuietly()
@@ -366,12 +456,20 @@ void CandidateView::releaseMaps()
 {
     if (!m_mapSchema.isEmpty())
         m_staleMaps << std::exchange(m_mapSchema, QString());
-    if (!m_db || !m_db->isOpen())
+    if (!m_db || !m_db->isOpen()) {
+        // Their attachments ended with the connection.
+        m_staleMaps.clear();
+        for (const QString &file : std::as_const(m_mapFiles))
+            QFile::remove(file);
+        m_mapFiles.clear();
         return;
+    }
     QStringList kept;
     for (const QString &schema : std::as_const(m_staleMaps)) {
         try {
             m_db->exec(u"DETACH DATABASE %1"_s.arg(schema));
+            if (m_mapFiles.contains(schema))
+                QFile::remove(m_mapFiles.take(schema));
         } catch (const DatabaseError &) {
             kept << schema;
         }

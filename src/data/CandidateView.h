@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <map>
 
@@ -134,6 +136,9 @@ private:
     void switchToMap() const;
 
     static int progressHandler(void *self);
+    int reportProgress();
+    void listHere(const QString &inner, bool noteProgress);
+    void listInWorker(const QString &inner);
 
     static constexpr int PageSize = 64;
     static constexpr int MaxPages = 32;
@@ -161,10 +166,11 @@ private:
     bool m_building = false;
     QString m_mapSchema; // the attached database holding this open's position list
     QStringList m_staleMaps;
+    QHash<QString, QString> m_mapFiles; // schema -> its file, for lists made by a worker
     int m_mapSerial = 0;
 
     // progress during a build
-    qint64 m_scanned = 0; // the last id a scan passed
+    std::atomic<qint64> m_scanned{0}; // the last id a scan passed
     qint64 m_scanFrom = 0;
     qint64 m_scanTotal = 0;
     qint64 m_lastReport = 0;
