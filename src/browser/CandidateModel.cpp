@@ -85,9 +85,7 @@ QVariant CandidateModel::headerData(int section, Qt::Orientation orientation, in
             return QSize(columnWidth(section), -1);
         return {};
     }
-    if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
-        return QString::number(positionOf(section) + 1);
-    return {};
+    return {}; // the row indicator column shows no numbers
 }
 
 Qt::ItemFlags CandidateModel::flags(const QModelIndex &index) const
@@ -149,7 +147,6 @@ void CandidateModel::setTop(qint64 top)
     // The window keeps its size; only what it shows changes.
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, CandidateColumnCount - 1));
-    emit headerDataChanged(Qt::Vertical, 0, qMax(0, rowCount() - 1));
     emit topChanged(int(m_top));
     syncSelection();
 }
