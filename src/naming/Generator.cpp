@@ -6,6 +6,11 @@
 
 #include <QList>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace orv {
@@ -65,6 +70,48 @@ QString expandedSql(const Statement &st)
     return sql;
 }
 
+// A multi-gigabyte fill leaves the OS holding much unwritten data, and the
+// commit's sync would then block the window for seconds. Starting write-back
+// as the file grows leaves the commit little to wait for.
+class WriteBack
+{
+public:
+    explicit WriteBack(const QString &path)
+    {
+#ifdef __linux__
+        m_fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+#else
+        Q_UNUSED(path);
+#endif
+    }
+    ~WriteBack()
+    {
+#ifdef __linux__
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    WriteBack(const WriteBack &) = delete;
+    WriteBack &operator=(const WriteBack &) = delete;
+
+    void rowsWritten(qint64 rows)
+    {
+        m_pending += rows;
+        if (m_pending < EveryRows)
+            return;
+        m_pending = 0;
+#ifdef __linux__
+        if (m_fd >= 0)
+            ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE); // starts it; does not wait
+#endif
+    }
+
+private:
+    static constexpr qint64 EveryRows = 500'000; // about 27 MB of candidates
+    int m_fd = -1;
+    qint64 m_pending = 0;
+};
+
 class Run
 {
 public:
@@ -75,13 +122,40 @@ public:
 
     GenerationResult exec()
     {
-        Transaction tx(m_db);
-        m_result.surname = LookupSurname(m_db, m_request.surname);
-        if (m_cb.surnameResolved)
-            m_cb.surnameResolved(m_result.surname);
-        SaveSurname(m_db, m_result.surname);
-        m_db.exec(u"DELETE FROM tName"_s);
+        {
+            // Emptying tName is committed before the fill: pages freed and
+            // reused in one transaction would all be copied to the journal
+            // first, which doubled the time of a run replacing 44 M rows.
+            Transaction setUp(m_db);
+            m_result.surname = LookupSurname(m_db, m_request.surname);
+            if (m_cb.surnameResolved)
+                m_cb.surnameResolved(m_result.surname);
+            SaveSurname(m_db, m_result.surname);
+            m_db.exec(u"DELETE FROM tName"_s);
+            setUp.commit();
+        }
         pump();
+
+        Transaction tx(m_db);
+        try {
+            fill();
+        } catch (...) {
+            // Like a stop, a failure keeps the rows inserted so far, when the
+            // database still holds the transaction.
+            try {
+                if (m_db.inTransaction())
+                    tx.commit();
+            } catch (...) {
+            }
+            throw;
+        }
+        tx.commit();
+        return m_result;
+    }
+
+private:
+    void fill()
+    {
 
         m_db.exec(u"DROP TABLE IF EXISTS temp.orv_first; DROP TABLE IF EXISTS temp.orv_second;"_s);
         m_db.exec(CopyTable.arg(u"orv_first"_s));
@@ -106,11 +180,8 @@ public:
         m_result.inNameOrder = m_singleChars;
 
         m_db.exec(u"DROP TABLE temp.orv_first; DROP TABLE temp.orv_second;"_s);
-        tx.commit();
-        return m_result;
     }
 
-private:
     void pump()
     {
         if (m_cb.pump)
@@ -158,7 +229,9 @@ private:
         ++m_result.statements;
         try {
             st.exec();
-            m_result.rows += m_db.changes();
+            const qint64 rows = m_db.changes();
+            m_result.rows += rows;
+            m_writeBack.rowsWritten(rows);
         } catch (const DatabaseError &e) {
             ++m_result.failures;
             const QString message = e.message() + expandedSql(st);
@@ -244,6 +317,7 @@ private:
     GenerationResult m_result;
     std::optional<int> m_secondTone;
     bool m_singleChars = true;
+    WriteBack m_writeBack{m_db.path()};
 };
 
 } // namespace

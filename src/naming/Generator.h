@@ -56,10 +56,10 @@ struct GenerationResult
     bool inNameOrder = false;
 };
 
-// One generation run in one write transaction: look up and store the surname,
-// empty tName, fill it for the mode, commit (also after a stop). Any failure
-// other than a failing candidate statement rolls the whole run back and is
-// thrown; tName then keeps the previous run's rows.
+// One generation run: look up and store the surname and empty tName (committed
+// at once), then fill tName for the mode in one write transaction committed at
+// the end or at a stop. Any failure other than a failing candidate statement
+// is thrown after the rows inserted so far have been committed.
 GenerationResult Generate(Database &db, const GenerationRequest &request,
                           const GenerationCallbacks &callbacks = {});
 

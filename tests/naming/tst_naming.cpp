@@ -321,7 +321,7 @@ private slots:
         QVERIFY(messages.first().contains(u"第二字音调"_s));
     }
 
-    void otherFailuresRollTheRunBack()
+    void otherFailuresKeepTheRowsSoFar()
     {
         m_db.exec(u"INSERT INTO tName(Name) VALUES('上次')"_s);
         orv::SaveSurname(m_db, SurnameRecord{u"丹"_s, {}, {}, {}, {}, {}});
@@ -334,9 +334,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(orv::DatabaseError,
                                  orv::Generate(m_db, request(GenerationMode::AnyCombination, boxes({})), cb));
         QVERIFY(!m_db.inTransaction());
-        QCOMPARE(candidates(u"id"_s), QStringList{u"上次|∅|∅|∅|∅|∅|∅|∅|∅"_s});
+        // The first character (丹) with each of the 10 readings.
+        QCOMPARE(candidates(u"id"_s).size(), 10);
         orv::Query q(&m_db);
-        QCOMPARE(orv::RestoreSurname(q)->word, u"丹"_s);
+        QCOMPARE(orv::RestoreSurname(q)->word, u"欧阳"_s);
         // The next run works.
         QCOMPARE(orv::Generate(m_db, request(GenerationMode::OneByTone, boxes({})), {}).rows, 5);
     }
