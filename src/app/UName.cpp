@@ -3,6 +3,8 @@
 #include "AppPaths.h"
 #include "CandidateModel.h"
 #include "Compaction.h"
+#include "Exclusion.h"
+#include "Generator.h"
 #include "Shortlist.h"
 #include "Skin.h"
 #include "WordListImport.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -459,6 +462,7 @@ void TFName::FormCreate()
 
 void TFName::FormShow()
 {
+    RestoreSurname();
 }
 
 void TFName::FormClose()
@@ -496,6 +500,13 @@ void TFName::showEvent(QShowEvent *event)
 
 void TFName::closeEvent(QCloseEvent *event)
 {
+    if (FGenerating) {
+        // The run stops at its next row; the window closes when it has ended.
+        FStopRequested = true;
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
     if (guarded([this] { FormClose(); }))
         event->accept();
     else
@@ -504,6 +515,123 @@ void TFName::closeEvent(QCloseEvent *event)
 
 void TFName::RestoreSurname()
 {
+    // Without a database start-up has said so already.
+    if (!adoConnData.isOpen())
+        return;
+    const std::optional<orv::SurnameRecord> stored = orv::RestoreSurname(ADOQuery3);
+    if (!stored)
+        return;
+    suiEdit1->setText(stored->word);
+    Edit1->setText(stored->word);
+    Edit3->setText(stored->yd);
+    Edit2->setText(stored->py);
+    Edit5->setText(stored->wuxing);
+    Edit6->setText(stored->strokes);
+    Edit7->setText(stored->xiong);
+    FXingWord = Edit1->text();
+    FXingPY = stored->py;
+    FXingYD = stored->yd;
+    FXingWuxing = stored->wuxing;
+    FXingStrokes = stored->strokes;
+    FXingXiong = stored->xiong;
+}
+
+// --- generation --------------------------------------------------------------
+
+std::array<bool, 9> TFName::exclusionBoxes() const
+{
+    return {CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
+            CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(),
+            CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()};
+}
+
+void TFName::GenerateCandidates(bool anyCombination)
+{
+    // A press during a run (inside its pump) would start a second run.
+    if (FGenerating)
+        return;
+    FStopRequested = false;
+    if (!m_dialogs->confirm(u"是否要生成吗?"_s, u"你要耐心等一段时间"_s))
+        return;
+    suiButton1->setEnabled(false);
+    if (suiEdit1->text().isEmpty()) {
+        m_dialogs->inform(u"请输入姓"_s);
+        suiButton1->setEnabled(true);
+        return;
+    }
+
+    orv::GenerationRequest request;
+    request.mode = anyCombination            ? orv::GenerationMode::AnyCombination
+                   : suiSpinEdit1->value() == 1 ? orv::GenerationMode::OneByTone
+                                                : orv::GenerationMode::TwoByTones;
+    if (!anyCombination) {
+        // The tones are the only numbers a run takes from the user: refuse
+        // anything but a digit 0–4 before anything changes.
+        const std::optional<int> first = orv::ParseToneBox(suiComboBox1->currentText());
+        QString bad;
+        if (!first)
+            bad = orv::FirstToneBoxLabel;
+        else if (request.mode == orv::GenerationMode::TwoByTones && !orv::ParseToneBox(suiComboBox2->currentText()))
+            bad = orv::SecondToneBoxLabel;
+        if (!bad.isEmpty()) {
+            m_dialogs->inform(orv::BadToneBoxMessage(bad));
+            suiButton1->setEnabled(true);
+            return;
+        }
+        request.firstTone = *first;
+        request.secondToneText = [this] { return suiComboBox2->currentText(); };
+    }
+    request.surname = suiEdit1->text();
+    request.exclusion = exclusionBoxes();
+
+    orv::GenerationCallbacks callbacks;
+    callbacks.surnameResolved = [this](const orv::SurnameRecord &r) {
+        FXingWord = r.word;
+        FXingPY = r.py;
+        FXingYD = r.yd;
+        FXingStrokes = r.strokes;
+        FXingWuxing = r.wuxing;
+        FXingXiong = r.xiong;
+        Edit2->setText(FXingPY);
+        Edit3->setText(FXingYD);
+    };
+    callbacks.rowStarted = [this](const QString &word) { Label5->setText(word); };
+    callbacks.pump = [] { QCoreApplication::processEvents(); };
+    callbacks.stopRequested = [this] { return FStopRequested; };
+    callbacks.statementFailed = [this](const QString &message) { m_dialogs->inform(message); };
+
+    DataSource1->setEnabled(false);
+    ADOQuery2.close();
+    FGenerating = true;
+    auto reopen = [this] {
+        ADOQuery2.setSql(u"select * from tName order by Name,py"_s);
+        ADOQuery2.open();
+    };
+    auto finish = [this] {
+        FGenerating = false;
+        suiButton1->setEnabled(true);
+        DataSource1->setEnabled(true);
+        if (m_closeAfterRun) {
+            m_closeAfterRun = false;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
+    };
+    try {
+        if (!adoConnData.isOpen())
+            openConnection();
+        orv::Generate(adoConnData, request, callbacks);
+        reopen();
+    } catch (...) {
+        // The window comes back to its idle state, showing what tName holds.
+        try {
+            if (!ADOQuery2.isActive() && adoConnData.isOpen())
+                reopen();
+        } catch (...) {
+        }
+        finish();
+        throw;
+    }
+    finish();
 }
 
 // --- grid --------------------------------------------------------------------
@@ -529,12 +657,30 @@ void TFName::suiDBGrid1DblClick() {}
 
 // --- handlers filled by their subsystems ---------------------------------------
 
-void TFName::suiButton1Click() {}
-void TFName::suiEdit1Exit() {}
+void TFName::suiButton1Click()
+{
+    GenerateCandidates(false);
+}
+
+void TFName::suiEdit1Exit()
+{
+    const QString trimmed = orv::TrimSurname(suiEdit1->text());
+    if (trimmed != suiEdit1->text())
+        suiEdit1->setText(trimmed);
+}
+
 void TFName::suiButton2Click() {}
 void TFName::CheckBox1Click() {}
-void TFName::suiButton3Click() {}
-void TFName::suiButton4Click() {}
+void TFName::suiButton3Click()
+{
+    FStopRequested = true;
+}
+
+void TFName::suiButton4Click()
+{
+    GenerateCandidates(true);
+}
+
 void TFName::N1Click() {}
 void TFName::N2Click() {}
 void TFName::N3Click() {}

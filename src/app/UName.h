@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 
@@ -148,6 +150,8 @@ public:
     // The surname record.
     QString FXingWord, FXingPY, FXingYD, FXingStrokes, FXingWuxing, FXingXiong;
     bool FStopRequested = false;
+    // A generation run is going (its loop pumps the event queue).
+    bool FGenerating = false;
 
     // Runs a delete or insert on the connection, opening it first when it is closed.
     void execute(const QString &sql, const QVariantList &params = {});
@@ -163,6 +167,10 @@ protected:
 
 private:
     void RestoreSurname();
+    // Both generate buttons: confirmation, checks, the run, the view reopened.
+    void GenerateCandidates(bool anyCombination);
+    // The exclusion boxes CheckBox2 … CheckBox10, ticked or not.
+    [[nodiscard]] std::array<bool, 9> exclusionBoxes() const;
     // Loads the lines of Memo1 in one of the test page's formats.
     void ImportMemoLines(orv::WordListFormat format);
     void buildWindow();
@@ -176,6 +184,8 @@ private:
     orv::Dialogs *m_dialogs = nullptr;
     GridDelegate *m_gridDelegate = nullptr;
     bool m_shown = false;
+    // The window was closed during a run: close once the run has stopped.
+    bool m_closeAfterRun = false;
 };
 
 extern TFName *FName;
