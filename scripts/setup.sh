@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Orvasel needs on Debian 12 (only the packages that are missing),
-# builds it in Release and makes data.db beside the executable when it is missing.
+# builds it in Release and builds the dictionary in data.db beside the executable
+# when the file is missing or older than the dictionary's sources.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,8 +29,20 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
 
+# The dictionary is rebuilt when data.db is missing or older than the builder,
+# its curated lists or the Unihan files; a rebuild replaces tWord only, so the
+# surname record and the word lists in an existing data.db are kept.
 db="$build/bin/data.db"
+dict="$build/bin/orvasel-dict"
+stale=0
 if [ ! -f "$db" ]; then
-  echo "setup: making $db"
-  "$build/bin/orvasel-dict" --output "$db"
+  stale=1
+else
+  for f in "$dict" "$root"/dict/*.txt /usr/share/unicode/Unihan_*.txt.bz2 /usr/share/unicode/CJKRadicals.txt; do
+    if [ "$f" -nt "$db" ]; then stale=1; break; fi
+  done
+fi
+if [ "$stale" = 1 ]; then
+  echo "setup: building the dictionary into $db"
+  "$dict" --output "$db"
 fi

@@ -1,0 +1,538 @@
+#include "UName.h"
+
+#include "AppPaths.h"
+#include "CandidateModel.h"
+#include "Shortlist.h"
+#include "Skin.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+TFName *FName = nullptr;
+
+// Cells are drawn by the window's drawing handler, as the grid's own default
+// drawing is off.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    GridDelegate(TFName *window) : QStyledItemDelegate(window), m_window(window) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_window->guarded([&] { m_window->suiDBGrid1DrawColumnCell(painter, option, index); });
+    }
+    void defaultPaint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    TFName *m_window;
+};
+
+namespace {
+
+// The maker's web address, shown in the window caption.
+const QString MakerAddress = u"www.orvasel.com"_s;
+
+template<class W>
+W *place(W *widget, int left, int top, int width = 0, int height = 0)
+{
+    if (width > 0 && height > 0)
+        widget->setGeometry(left, top, width, height);
+    else {
+        widget->adjustSize();
+        widget->move(left, top);
+    }
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width = 0,
+              int height = 0)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return place(l, left, top, width, height);
+}
+
+QLineEdit *readOnlyEdit(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return place(e, left, top, width, height);
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                    int height, bool checked = false)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    c->setChecked(checked);
+    return place(c, left, top, width, height);
+}
+
+orv::skin::Button *button(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                          int height)
+{
+    auto *b = new orv::skin::Button(caption, parent);
+    b->setObjectName(name);
+    return place(b, left, top, width, height);
+}
+
+orv::skin::ComboBox *toneBox(QWidget *parent, const QString &name, const QString &text, int left, int top)
+{
+    auto *c = new orv::skin::ComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems({u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s});
+    c->setCurrentText(text);
+    return place(c, left, top, 35, 21);
+}
+
+} // namespace
+
+TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialogs *dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_dataFile(dataFile.isEmpty() ? orv::AppPaths::dataFile() : dataFile),
+      m_shortlistFile(shortlistFile.isEmpty() ? orv::AppPaths::shortlistFile() : shortlistFile),
+      m_messageBoxes(std::make_unique<orv::MessageBoxDialogs>(this)),
+      m_dialogs(dialogs ? dialogs : m_messageBoxes.get())
+{
+    FName = this;
+    ADOQuery1.setRequiredFields(
+        {u"ID"_s, u"Word"_s, u"PY"_s, u"YD"_s, u"PY1"_s, u"strokes"_s, u"fnORln"_s, u"sex"_s, u"xiong"_s, u"wuxing"_s});
+    buildWindow();
+    bindEvents();
+    guarded([this] { FormCreate(); });
+}
+
+TFName::~TFName()
+{
+    if (FName == this)
+        FName = nullptr;
+}
+
+void TFName::setDialogs(orv::Dialogs *dialogs)
+{
+    m_dialogs = dialogs ? dialogs : m_messageBoxes.get();
+}
+
+bool TFName::guarded(const std::function<void()> &handler)
+{
+    QString message;
+    try {
+        handler();
+        return true;
+    } catch (const orv::Error &e) {
+        message = e.message();
+    } catch (const std::exception &e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = u"Unknown error"_s;
+    }
+    m_dialogs->showError(message);
+    return false;
+}
+
+// --- layout ------------------------------------------------------------------
+
+void TFName::buildWindow()
+{
+    setObjectName(u"FName"_s);
+    setWindowTitle(u"Orvasel %1 "_s.arg(MakerAddress));
+    setFont(orv::skin::defaultFont());
+    setMinimumSize(130, 50);
+    setGeometry(209, 114, 744, 513);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    suiForm1 = new orv::skin::Form(this);
+    suiForm1->setObjectName(u"suiForm1"_s);
+    suiForm1->titleBar()->setCaption(windowTitle());
+    outer->addWidget(suiForm1);
+
+    auto *client = new QVBoxLayout(suiForm1->client());
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    Panel1 = new QWidget(suiForm1->client());
+    Panel1->setObjectName(u"Panel1"_s);
+    Panel1->setFixedHeight(165);
+    client->addWidget(Panel1);
+    suiPageControl1 = new orv::skin::PageControl(suiForm1->client());
+    suiPageControl1->setObjectName(u"suiPageControl1"_s);
+    client->addWidget(suiPageControl1, 1);
+
+    buildTopPanel();
+    buildPages();
+}
+
+void TFName::buildTopPanel()
+{
+    QWidget *p = Panel1;
+    Label1 = label(p, u"Label1"_s, u"输入你姓："_s, 16, 14);
+    suiEdit1 = place(new orv::skin::Edit(p), 90, 9, 47, 19);
+    suiEdit1->setObjectName(u"suiEdit1"_s);
+    Label2 = label(p, u"Label2"_s, u"选择字数："_s, 144, 12);
+    suiSpinEdit1 = place(new orv::skin::SpinEdit(p), 209, 8, 32, 19);
+    suiSpinEdit1->setObjectName(u"suiSpinEdit1"_s);
+    suiSpinEdit1->setRange(1, 2);
+    suiSpinEdit1->setSingleStep(1);
+    suiSpinEdit1->setValue(2);
+    suiSpinEdit1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    Label3 = label(p, u"Label3"_s, u"第一字音调："_s, 244, 12);
+    suiComboBox1 = toneBox(p, u"suiComboBox1"_s, u"2"_s, 320, 6);
+    Label4 = label(p, u"Label4"_s, u"第二字音调："_s, 364, 12);
+    suiComboBox2 = toneBox(p, u"suiComboBox2"_s, u"1"_s, 440, 6);
+    suiButton1 = button(p, u"suiButton1"_s, u"生成名子"_s, 480, 2, 80, 27);
+    suiButton4 = button(p, u"suiButton4"_s, u"任意组合"_s, 568, 2, 73, 27);
+    suiButton3 = button(p, u"suiButton3"_s, u"中断"_s, 656, 2, 49, 27);
+
+    lName = label(p, u"lName"_s, u"姓名"_s, 49, 40, 32, 13);
+    Edit1 = readOnlyEdit(p, u"Edit1"_s, 88, 36, 78, 21);
+    lPY = label(p, u"lPY"_s, u"拼音"_s, 176, 40, 33, 13);
+    Edit2 = readOnlyEdit(p, u"Edit2"_s, 208, 34, 78, 21);
+    lYD = label(p, u"lYD"_s, u"音调"_s, 288, 38, 33, 13);
+    Edit3 = readOnlyEdit(p, u"Edit3"_s, 320, 32, 78, 21);
+    Label5 = label(p, u"Label5"_s, u"处理"_s, 400, 36, 41, 13);
+    Edit4 = place(new QLineEdit(u"字或者拼音"_s, p), 456, 32, 97, 21);
+    Edit4->setObjectName(u"Edit4"_s);
+    suiButton2 = button(p, u"suiButton2"_s, u"查询"_s, 560, 29, 49, 27);
+    CheckBox1 = checkBox(p, u"CheckBox1"_s, u"选中"_s, 648, 30, 97, 17);
+
+    Label6 = label(p, u"Label6"_s, u"五行"_s, 51, 68, 38, 13);
+    Edit5 = readOnlyEdit(p, u"Edit5"_s, 88, 66, 53, 21);
+    Label7 = label(p, u"Label7"_s, u"笔画"_s, 176, 68, 24, 13);
+    Edit6 = readOnlyEdit(p, u"Edit6"_s, 208, 63, 78, 21);
+    Label8 = label(p, u"Label8"_s, u"不雅"_s, 288, 68, 33, 13);
+    Edit7 = readOnlyEdit(p, u"Edit7"_s, 320, 62, 78, 21);
+    suiMemo1 = place(new orv::skin::Memo(p), 456, 54, 289, 99);
+    suiMemo1->setObjectName(u"suiMemo1"_s);
+    suiMemo1->setPlainText(u"分析"_s);
+
+    CheckBox2 = checkBox(p, u"CheckBox2"_s, u"去凶"_s, 7, 94, 50, 17, true);
+    CheckBox3 = checkBox(p, u"CheckBox3"_s, u"去姓"_s, 55, 94, 50, 17);
+    CheckBox4 = checkBox(p, u"CheckBox4"_s, u"去男"_s, 103, 95, 66, 17);
+    CheckBox5 = checkBox(p, u"CheckBox5"_s, u"去女"_s, 151, 96, 50, 17);
+    CheckBox6 = checkBox(p, u"CheckBox6"_s, u"去金"_s, 203, 95, 54, 17);
+    CheckBox7 = checkBox(p, u"CheckBox7"_s, u"去木"_s, 251, 95, 54, 17);
+    CheckBox8 = checkBox(p, u"CheckBox8"_s, u"去水"_s, 303, 95, 54, 17);
+    CheckBox9 = checkBox(p, u"CheckBox9"_s, u"去火"_s, 351, 95, 54, 17);
+    CheckBox10 = checkBox(p, u"CheckBox10"_s, u"去土"_s, 399, 95, 54, 17);
+
+    suiButton5 = button(p, u"suiButton5"_s, u"网上叫这个名子的人多吗"_s, 1, 129, 152, 27);
+    suiButton6 = button(p, u"suiButton6"_s, u"五格分析"_s, 153, 129, 80, 27);
+    suiButton8 = button(p, u"suiButton8"_s, u"生辰分字"_s, 233, 129, 80, 27);
+    suiButton7 = button(p, u"suiButton7"_s, u"下一字"_s, 320, 130, 49, 27);
+    suiButton9 = button(p, u"suiButton9"_s, u"上一字"_s, 368, 130, 49, 27);
+    suiButton10 = button(p, u"suiButton10"_s, u"下一音"_s, 416, 130, 49, 27);
+
+    const QList<QWidget *> tabOrder = {suiEdit1, suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1, Edit1,
+                                       Edit2, Edit3, Edit4, suiButton2, CheckBox1, suiButton3, suiButton4, Edit5,
+                                       Edit6, Edit7, suiMemo1, CheckBox2, CheckBox3, CheckBox4, CheckBox5,
+                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, suiButton5,
+                                       suiButton6, suiButton7, suiButton8, suiButton9, suiButton10};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+}
+
+void TFName::buildPages()
+{
+    auto page = [this](QWidget *&sheet, const QString &name, const QString &caption) {
+        sheet = new QWidget;
+        sheet->setObjectName(name);
+        suiPageControl1->addPage(sheet, caption);
+        return sheet;
+    };
+    auto browser = [](QWidget *sheet, QWebEngineView *&view, const QString &name) {
+        view = new QWebEngineView(sheet);
+        view->setObjectName(name);
+        auto *layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    };
+
+    // Page 0: the names grid with its scroll bar, the advertisement strip below.
+    page(suiTabSheet2, u"suiTabSheet2"_s, u"名子"_s);
+    suiDBGrid1 = new orv::skin::DBGrid(suiTabSheet2);
+    suiDBGrid1->setObjectName(u"suiDBGrid1"_s);
+    suiDBGrid1->setToolTip(u"双击选中"_s);
+    suiScrollBar1 = new orv::skin::ScrollBar(Qt::Vertical, suiDBGrid1);
+    suiScrollBar1->setObjectName(u"suiScrollBar1"_s);
+    suiDBGrid1->setVerticalScrollBar(suiScrollBar1);
+    suiDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    suiScrollBar1->setEnabled(false);
+    suiScrollBar1->hide();
+    WebBrowser1 = new QWebEngineView(suiTabSheet2);
+    WebBrowser1->setObjectName(u"WebBrowser1"_s);
+    WebBrowser1->setFixedHeight(80);
+    auto *names = new QVBoxLayout(suiTabSheet2);
+    names->setContentsMargins(0, 0, 0, 0);
+    names->setSpacing(0);
+    names->addWidget(suiDBGrid1, 1);
+    names->addWidget(WebBrowser1);
+
+    DataSource1 = new orv::CandidateModel(&ADOQuery2, this);
+    DataSource1->setObjectName(u"DataSource1"_s);
+    suiDBGrid1->setModel(DataSource1);
+    for (int c = 0; c < DataSource1->columnCount(); ++c)
+        if (const int w = orv::CandidateModel::columnWidth(c))
+            suiDBGrid1->setColumnWidth(c, w);
+    m_gridDelegate = new GridDelegate(this);
+    suiDBGrid1->setItemDelegate(m_gridDelegate);
+
+    PopupMenu1 = new QMenu(suiDBGrid1);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    auto item = [this](QAction *&action, const QString &name, const QString &caption) {
+        action = PopupMenu1->addAction(caption);
+        action->setObjectName(name);
+    };
+    item(N1, u"N1"_s, u"姓名排序"_s);
+    item(N2, u"N2"_s, u"拼音排序"_s);
+    item(N3, u"N3"_s, u"无调拼音排序"_s);
+    item(N4, u"N4"_s, u"五行排序"_s);
+    item(N5, u"N5"_s, u"笔画排序"_s);
+    item(N6, u"N6"_s, u"凶吉排序"_s);
+    item(N7, u"N7"_s, u".com域名查询"_s);
+    item(cn1, u"cn1"_s, u".cn域名查询"_s);
+    suiDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(suiDBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(suiDBGrid1->viewport()->mapToGlobal(pos)); });
+
+    browser(page(suiTabSheet4, u"suiTabSheet4"_s, u"yahoo"_s), yahoo, u"yahoo"_s);
+    browser(page(suiTabSheet1, u"suiTabSheet1"_s, u"baidu"_s), baidu, u"baidu"_s);
+    browser(page(suiTabSheet3, u"suiTabSheet3"_s, u"google"_s), google, u"google"_s);
+    browser(page(suiTabSheet5, u"suiTabSheet5"_s, u"so"_s), WebBrowser3, u"WebBrowser3"_s);
+
+    // Page 5: the word-list importers.
+    page(suiTabSheet6, u"suiTabSheet6"_s, u"测试"_s);
+    Edit8 = new QLineEdit(u"1"_s, suiTabSheet6);
+    Edit8->setObjectName(u"Edit8"_s);
+    Edit9 = new QLineEdit(u"Edit9"_s, suiTabSheet6);
+    Edit9->setObjectName(u"Edit9"_s);
+    auto namedButton = [this](QPushButton *&b, const QString &name) {
+        b = new QPushButton(name, suiTabSheet6);
+        b->setObjectName(name);
+    };
+    namedButton(Button2, u"Button2"_s);
+    namedButton(Button3, u"Button3"_s);
+    namedButton(Button4, u"Button4"_s);
+    namedButton(Button5, u"Button5"_s);
+    namedButton(Button6, u"Button6"_s);
+    Memo1 = new orv::skin::Memo(suiTabSheet6, false);
+    Memo1->setObjectName(u"Memo1"_s);
+    Memo1->setPlainText(u"Memo1"_s);
+    auto *test = new QVBoxLayout(suiTabSheet6);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Edit8);
+    top->addWidget(Edit9);
+    top->addWidget(Button3);
+    top->addStretch(1);
+    auto *bottom = new QHBoxLayout;
+    for (QPushButton *b : {Button2, Button4, Button5, Button6})
+        bottom->addWidget(b);
+    bottom->addStretch(1);
+    test->addLayout(top);
+    test->addWidget(Memo1, 1);
+    test->addLayout(bottom);
+
+    // Page 6: the shortlist.
+    page(suiTabSheet7, u"suiTabSheet7"_s, u"已选择"_s);
+    Memo2 = new orv::skin::Memo(suiTabSheet7, false);
+    Memo2->setObjectName(u"Memo2"_s);
+    auto *chosen = new QVBoxLayout(suiTabSheet7);
+    chosen->setContentsMargins(0, 0, 0, 0);
+    chosen->addWidget(Memo2);
+
+    suiPageControl1->setCurrentIndex(0);
+}
+
+void TFName::bindEvents()
+{
+    auto bindNamed = [this](auto *sender, auto signal, void (TFName::*handler)(), const QString &name) {
+        connect(sender, signal, this, [this, handler, name] {
+            if (handlerStarted)
+                handlerStarted(name);
+            guarded([this, handler] { (this->*handler)(); });
+        });
+    };
+// The handler's own name, without "&TFName::", goes with it.
+#define BIND(sender, signal, handler) bindNamed(sender, signal, handler, QStringLiteral(#handler).mid(9))
+    BIND(suiEdit1, &orv::skin::Edit::exited, &TFName::suiEdit1Exit);
+    BIND(suiButton1, &QPushButton::clicked, &TFName::suiButton1Click);
+    BIND(suiButton2, &QPushButton::clicked, &TFName::suiButton2Click);
+    BIND(suiButton3, &QPushButton::clicked, &TFName::suiButton3Click);
+    BIND(suiButton4, &QPushButton::clicked, &TFName::suiButton4Click);
+    BIND(suiButton5, &QPushButton::clicked, &TFName::suiButton5Click);
+    BIND(suiButton6, &QPushButton::clicked, &TFName::suiButton6Click);
+    BIND(suiButton7, &QPushButton::clicked, &TFName::suiButton7Click);
+    BIND(suiButton8, &QPushButton::clicked, &TFName::suiButton8Click);
+    BIND(suiButton9, &QPushButton::clicked, &TFName::suiButton9Click);
+    BIND(suiButton10, &QPushButton::clicked, &TFName::suiButton10Click);
+    for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
+                           CheckBox9, CheckBox10})
+        BIND(box, &QCheckBox::clicked, &TFName::CheckBox1Click);
+    BIND(suiDBGrid1, &QAbstractItemView::clicked, &TFName::suiDBGrid1CellClick);
+    BIND(suiDBGrid1, &QAbstractItemView::doubleClicked, &TFName::suiDBGrid1DblClick);
+    BIND(N1, &QAction::triggered, &TFName::N1Click);
+    BIND(N2, &QAction::triggered, &TFName::N2Click);
+    BIND(N3, &QAction::triggered, &TFName::N3Click);
+    BIND(N4, &QAction::triggered, &TFName::N4Click);
+    BIND(N5, &QAction::triggered, &TFName::N5Click);
+    BIND(N6, &QAction::triggered, &TFName::N6Click);
+    BIND(N7, &QAction::triggered, &TFName::N7Click);
+    BIND(cn1, &QAction::triggered, &TFName::cn1Click);
+    BIND(Memo1, &orv::skin::Memo::doubleClicked, &TFName::Memo1DblClick);
+    BIND(Memo2, &orv::skin::Memo::doubleClicked, &TFName::Memo2DblClick);
+    BIND(Button2, &QPushButton::clicked, &TFName::Button2Click);
+    BIND(Button3, &QPushButton::clicked, &TFName::Button3Click);
+    BIND(Button4, &QPushButton::clicked, &TFName::Button4Click);
+    BIND(Button5, &QPushButton::clicked, &TFName::Button5Click);
+    BIND(Button6, &QPushButton::clicked, &TFName::Button6Click);
+#undef BIND
+    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (handlerStarted)
+            handlerStarted(u"WebBrowser1DocumentComplete"_s);
+        guarded([this, ok] { WebBrowser1DocumentComplete(ok); });
+    });
+    ADOQuery2.afterScroll = [this] { guarded([this] { ADOQuery2AfterScroll(); }); };
+}
+
+// --- database ----------------------------------------------------------------
+
+void TFName::openConnection()
+{
+    adoConnData.close();
+    try {
+        adoConnData.open(m_dataFile);
+    } catch (const orv::Error &e) {
+        throw orv::Error(u"Cannot open the database file %1: %2.\nMake it with: %3"_s.arg(
+            m_dataFile, e.message(), orv::AppPaths::makeDataFileCommand()));
+    }
+}
+
+void TFName::execute(const QString &sql, const QVariantList &params)
+{
+    if (!adoConnData.isOpen())
+        openConnection();
+    adoConnData.exec(sql, params);
+}
+
+// --- lifecycle ---------------------------------------------------------------
+
+void TFName::FormCreate()
+{
+    if (QFile::exists(m_shortlistFile))
+        Memo2->setPlainText(orv::readShortlist(m_shortlistFile).join(u'\n'));
+    openConnection();
+    ADOQuery2.setSql(u"select * from tName "_s);
+    ADOQuery2.open();
+    DataSource1->reload();
+}
+
+void TFName::FormShow()
+{
+}
+
+void TFName::FormClose()
+{
+    // With no database there is nothing to empty or compact: the window closes.
+    if (!adoConnData.isOpen()) {
+        try {
+            openConnection();
+        } catch (const orv::Error &) {
+            return;
+        }
+    }
+    execute(u"delete from tName"_s);
+    ADOQuery2.close();
+    DataSource1->reload();
+    adoConnData.close();
+}
+
+void TFName::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        guarded([this] { FormShow(); });
+    }
+}
+
+void TFName::closeEvent(QCloseEvent *event)
+{
+    if (guarded([this] { FormClose(); }))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFName::RestoreSurname()
+{
+}
+
+// --- grid --------------------------------------------------------------------
+
+void TFName::defaultDrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    m_gridDelegate->defaultPaint(painter, option, index);
+}
+
+void TFName::suiDBGrid1DrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    defaultDrawColumnCell(painter, option, index);
+}
+
+void TFName::suiDBGrid1DrawDataCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    defaultDrawColumnCell(painter, option, index);
+}
+
+void TFName::ADOQuery2AfterScroll() {}
+void TFName::suiDBGrid1CellClick() {}
+void TFName::suiDBGrid1DblClick() {}
+
+// --- handlers filled by their subsystems ---------------------------------------
+
+void TFName::suiButton1Click() {}
+void TFName::suiEdit1Exit() {}
+void TFName::suiButton2Click() {}
+void TFName::CheckBox1Click() {}
+void TFName::suiButton3Click() {}
+void TFName::suiButton4Click() {}
+void TFName::N1Click() {}
+void TFName::N2Click() {}
+void TFName::N3Click() {}
+void TFName::N4Click() {}
+void TFName::N5Click() {}
+void TFName::N6Click() {}
+void TFName::WebBrowser1DocumentComplete(bool) {}
+void TFName::N7Click() {}
+void TFName::cn1Click() {}
+void TFName::suiButton5Click() {}
+void TFName::Button2Click() {}
+void TFName::Button3Click() {}
+void TFName::Memo1DblClick() {}
+void TFName::Button4Click() {}
+void TFName::Button5Click() {}
+void TFName::Button6Click() {}
+void TFName::suiButton7Click() {}
+void TFName::suiButton8Click() {}
+void TFName::suiButton6Click() {}
+void TFName::suiButton9Click() {}
+void TFName::suiButton10Click() {}
+void TFName::Memo2DblClick() {}

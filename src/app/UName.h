@@ -1,0 +1,178 @@
+#pragma once
+
+#include "CandidateView.h"
+#include "Database.h"
+#include "Dialogs.h"
+#include "Query.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QStyleOptionViewItem;
+class QWebEngineView;
+
+namespace orv {
+class CandidateModel;
+namespace skin {
+class Button;
+class ComboBox;
+class DBGrid;
+class Edit;
+class Form;
+class Memo;
+class PageControl;
+class ScrollBar;
+class SpinEdit;
+} // namespace skin
+} // namespace orv
+
+class GridDelegate;
+
+// The one window of Orvasel. Components keep their designer names; every event
+// is bound to the handler of the same name, and every handler runs inside one
+// guard that shows an error through the dialog interface instead of letting it
+// cross the event loop. The handlers are thin: the work lives in the subsystems.
+class TFName : public QWidget
+{
+    Q_OBJECT
+public:
+    // The data file and the shortlist file lie beside the executable; tests
+    // pass files of their own.
+    // A test passes its own dialogs, which then answer FormCreate's too.
+    explicit TFName(const QString &dataFile = QString(), const QString &shortlistFile = QString(),
+                    orv::Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    ~TFName() override;
+
+    // Dialogs go through this interface; a test installs its own. Not owned.
+    void setDialogs(orv::Dialogs *dialogs);
+    [[nodiscard]] orv::Dialogs &dialogs() const { return *m_dialogs; }
+
+    [[nodiscard]] const QString &dataFile() const { return m_dataFile; }
+    [[nodiscard]] const QString &shortlistFile() const { return m_shortlistFile; }
+
+    // Runs a handler; an error it raises goes to the default error display.
+    // Returns false when the handler failed.
+    bool guarded(const std::function<void()> &handler);
+
+    // Told the name of every handler an event starts, before it runs (for tests).
+    std::function<void(const QString &handler)> handlerStarted;
+
+    // --- handlers ---
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void suiButton1Click();
+    void suiEdit1Exit();
+    void suiButton2Click();
+    void suiDBGrid1CellClick();
+    void CheckBox1Click();
+    void suiDBGrid1DblClick();
+    void suiDBGrid1DrawDataCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
+    void suiButton3Click();
+    void suiButton4Click();
+    void suiDBGrid1DrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void N6Click();
+    void ADOQuery2AfterScroll();
+    void WebBrowser1DocumentComplete(bool ok);
+    void N7Click();
+    void cn1Click();
+    void suiButton5Click();
+    void Button2Click();
+    void Button3Click();
+    void Memo1DblClick();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void suiButton7Click();
+    void suiButton8Click();
+    void suiButton6Click();
+    void suiButton9Click();
+    void suiButton10Click();
+    void Memo2DblClick();
+
+    // --- components ---
+    orv::skin::Form *suiForm1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
+    QLabel *lName = nullptr, *lPY = nullptr, *lYD = nullptr;
+    orv::skin::Edit *suiEdit1 = nullptr;
+    orv::skin::SpinEdit *suiSpinEdit1 = nullptr;
+    orv::skin::ComboBox *suiComboBox1 = nullptr, *suiComboBox2 = nullptr;
+    orv::skin::Button *suiButton1 = nullptr, *suiButton2 = nullptr, *suiButton3 = nullptr, *suiButton4 = nullptr,
+                      *suiButton5 = nullptr, *suiButton6 = nullptr, *suiButton7 = nullptr, *suiButton8 = nullptr,
+                      *suiButton9 = nullptr, *suiButton10 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
+              *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr;
+    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr,
+              *CheckBox5 = nullptr, *CheckBox6 = nullptr, *CheckBox7 = nullptr, *CheckBox8 = nullptr,
+              *CheckBox9 = nullptr, *CheckBox10 = nullptr;
+    orv::skin::Memo *suiMemo1 = nullptr, *Memo1 = nullptr, *Memo2 = nullptr;
+    orv::skin::PageControl *suiPageControl1 = nullptr;
+    QWidget *suiTabSheet1 = nullptr, *suiTabSheet2 = nullptr, *suiTabSheet3 = nullptr, *suiTabSheet4 = nullptr,
+            *suiTabSheet5 = nullptr, *suiTabSheet6 = nullptr, *suiTabSheet7 = nullptr;
+    orv::skin::DBGrid *suiDBGrid1 = nullptr;
+    orv::skin::ScrollBar *suiScrollBar1 = nullptr;
+    QWebEngineView *WebBrowser1 = nullptr, *yahoo = nullptr, *baidu = nullptr, *google = nullptr,
+                   *WebBrowser3 = nullptr;
+    QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr, *Button6 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr,
+            *N7 = nullptr, *cn1 = nullptr;
+
+    // The connection and the query roles.
+    orv::Database adoConnData;
+    orv::Query ADOQuery1{&adoConnData}; // the dictionary scan
+    orv::CandidateView ADOQuery2{&adoConnData}; // the candidate view
+    orv::Query ADOQuery3{&adoConnData}; // remarks and the stored surname
+    orv::Query ADOQuery4{&adoConnData}; // sound look-ups
+    orv::CandidateModel *DataSource1 = nullptr; // the grid's data source
+
+    // The surname record.
+    QString FXingWord, FXingPY, FXingYD, FXingStrokes, FXingWuxing, FXingXiong;
+    bool FStopRequested = false;
+
+    // Runs a delete or insert on the connection, opening it first when it is closed.
+    void execute(const QString &sql, const QVariantList &params = {});
+    // Opens the connection on the data file; the error names the file and the
+    // command that makes it.
+    void openConnection();
+    // The grid's own drawing of a cell, for a handler that draws nothing special.
+    void defaultDrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void RestoreSurname();
+    void buildWindow();
+    void buildTopPanel();
+    void buildPages();
+    void bindEvents();
+
+    QString m_dataFile;
+    QString m_shortlistFile;
+    std::unique_ptr<orv::MessageBoxDialogs> m_messageBoxes;
+    orv::Dialogs *m_dialogs = nullptr;
+    GridDelegate *m_gridDelegate = nullptr;
+    bool m_shown = false;
+};
+
+extern TFName *FName;

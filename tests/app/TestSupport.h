@@ -1,0 +1,66 @@
+#pragma once
+
+// Shared by the window's tests: dialogs answered by the test, a data file made
+// in a temp dir, and a main() that sets up Qt WebEngine as the program does.
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "Schema.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+#include <deque>
+
+// Records every dialog and answers questions from a queue (No when it is empty).
+class ScriptedDialogs : public orv::Dialogs
+{
+public:
+    struct Shown
+    {
+        QString kind, text, caption;
+    };
+    std::deque<bool> answers;
+    QList<Shown> shown;
+
+    bool confirm(const QString &text, const QString &caption) override
+    {
+        shown.append({QStringLiteral("confirm"), text, caption});
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void inform(const QString &text) override { shown.append({QStringLiteral("inform"), text, orv::appTitle()}); }
+    void showError(const QString &text) override
+    {
+        shown.append({QStringLiteral("error"), orv::errorDisplayText(text), orv::appTitle()});
+    }
+    [[nodiscard]] QStringList texts(const QString &kind) const
+    {
+        QStringList out;
+        for (const Shown &s : shown)
+            if (s.kind == kind)
+                out << s.text;
+        return out;
+    }
+};
+
+// A data file with every table and no rows, ready for a test's own fixture rows.
+inline void makeDataFile(const QString &path)
+{
+    orv::Database db(path, orv::Database::OpenMode::Create);
+    orv::Schema::createMissingTables(db);
+}
+
+#define ORVASEL_GUI_TEST_MAIN(TestClass)                                                                          \
+    int main(int argc, char **argv)                                                                               \
+    {                                                                                                             \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                               \
+        QApplication app(argc, argv);                                                                             \
+        QApplication::setApplicationName(orv::appTitle());                                                        \
+        TestClass test;                                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                                   \
+    }
