@@ -20,10 +20,13 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QStyleOptionViewItem;
+class QUrl;
 class QWebEngineView;
 
 namespace orv {
+class AdStrip;
 class CandidateModel;
+class SearchPages;
 namespace skin {
 class Button;
 class ComboBox;
@@ -106,6 +109,14 @@ public:
     void suiButton10Click();
     void Memo2DblClick();
 
+    // --- web lookups ---
+    // The strip to its page; the four search tabs to their start pages, or to
+    // a search for a chosen candidate (given name in the engines, full name in "so").
+    void NavigateAdStrip();
+    void NavigateStartPages();
+    void NavigateSearchPages(const QString &givenName, const QString &fullName);
+    void OpenInSystemBrowser(const QUrl &address);
+
     // --- components ---
     orv::skin::Form *suiForm1 = nullptr;
     QWidget *Panel1 = nullptr;
@@ -162,6 +173,8 @@ protected:
 
 private:
     void RestoreSurname();
+    orv::AdStrip *adStrip();
+    orv::SearchPages *searchPages();
     void buildWindow();
     void buildTopPanel();
     void buildPages();
@@ -173,6 +186,8 @@ private:
     orv::Dialogs *m_dialogs = nullptr;
     GridDelegate *m_gridDelegate = nullptr;
     bool m_shown = false;
+    orv::AdStrip *m_adStrip = nullptr;
+    orv::SearchPages *m_searchPages = nullptr;
 };
 
 extern TFName *FName;

@@ -1,71 +1,23 @@
 #include "AdStrip.h"
 #include "LoopbackServer.h"
+#include "WebTestSupport.h"
 #include "WebAddresses.h"
 #include "WebPages.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace orv;
 using namespace std::chrono_literals;
+using namespace webtest;
 
 namespace {
-
-constexpr int Patience = 30000; // a loaded machine may start the engine slowly
-
-// Waits in a real event loop: the engine's work is driven by Qt's event loop,
-// and QTest's wait (process events, then sleep) would slow every load down.
-bool waitUntil(const std::function<bool()> &done, int timeout = Patience)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
-// Runs a script in the page and waits for its result.
-QVariant evaluate(QWebEngineView &view, const QString &script)
-{
-    auto result = std::make_shared<std::optional<QVariant>>();
-    view.page()->runJavaScript(script, [result](const QVariant &v) { *result = v; });
-    if (!waitUntil([&] { return result->has_value(); }))
-        return u"<no answer>"_s;
-    return **result;
-}
-
-QString bodyHtml(QWebEngineView &view)
-{
-    return evaluate(view, u"document.body ? document.body.innerHTML : null"_s).toString();
-}
-
-bool scrollBarsHidden(QWebEngineView &view)
-{
-    return evaluate(view, u"getComputedStyle(document.documentElement).overflow"_s).toString() == u"hidden"_s;
-}
-
-bool holdsFallback(const QString &body)
-{
-    return body.startsWith(u"<input type=\"hidden\" value=\"tsylmark\"> Tessaly <a href="_s)
-           && body.contains(u"</a><br> "_s);
-}
 
 // A port on which nothing listens: the connection is refused at once.
 quint16 closedPort()
