@@ -3,15 +3,18 @@
 #include "AdStrip.h"
 #include "AppPaths.h"
 #include "CandidateModel.h"
+#include "Compaction.h"
 #include "Shortlist.h"
 #include "Skin.h"
 #include "WebAddresses.h"
 #include "WebPages.h"
+#include "WordListImport.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,6 +50,16 @@ private:
 };
 
 namespace {
+
+// The wait cursor while a long step runs, back to normal however it ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 // The maker's web address, shown in the window caption.
 const QString MakerAddress = u"www.orvasel.com"_s;
@@ -470,6 +483,14 @@ void TFName::FormClose()
     ADOQuery2.close();
     DataSource1->reload();
     adoConnData.close();
+    // Compacted in place: a failure leaves the file complete, keeps the window
+    // open and a later close tries again.
+    const WaitCursor waitCursor;
+    try {
+        orv::CompactDataFile(m_dataFile);
+    } catch (const orv::Error &e) {
+        throw orv::Error(u"Cannot compact the database file %1: %2"_s.arg(m_dataFile, e.message()));
+    }
 }
 
 void TFName::showEvent(QShowEvent *event)
@@ -552,12 +573,6 @@ void TFName::suiButton5Click()
     OpenInSystemBrowser(orv::WebAddresses::makerSearch(Edit1->text()));
 }
 
-void TFName::Button2Click() {}
-void TFName::Button3Click() {}
-void TFName::Memo1DblClick() {}
-void TFName::Button4Click() {}
-void TFName::Button5Click() {}
-void TFName::Button6Click() {}
 void TFName::suiButton7Click() {}
 void TFName::suiButton8Click()
 {
@@ -609,4 +624,54 @@ void TFName::NavigateSearchPages(const QString &givenName, const QString &fullNa
 void TFName::OpenInSystemBrowser(const QUrl &address)
 {
     orv::openInSystemBrowser(address);
+}
+
+// --- word lists (the test page) ------------------------------------------------
+
+void TFName::ImportMemoLines(orv::WordListFormat format)
+{
+    if (!adoConnData.isOpen())
+        openConnection();
+    const auto result = orv::ImportMemoLines(adoConnData, format, Memo1->toPlainText().split(u'\n'),
+                                             Edit8->text(), Edit9->text());
+    // Memo1 keeps the lines not stored, so they can be corrected and loaded again.
+    Memo1->setPlainText(result.keptLines.join(u'\n'));
+    if (result.failures.isEmpty())
+        return;
+    if (format == orv::WordListFormat::WordDesc2) {
+        for (const QString &failure : result.failures)
+            dialogs().inform(failure);
+        return;
+    }
+    throw orv::Error(result.failures.join(u'\n'));
+}
+
+void TFName::Button2Click()
+{
+    ImportMemoLines(orv::WordListFormat::NewWord);
+}
+
+void TFName::Button3Click()
+{
+    ImportMemoLines(orv::WordListFormat::WordDesc);
+}
+
+void TFName::Button4Click()
+{
+    ImportMemoLines(orv::WordListFormat::WordDesc2);
+}
+
+void TFName::Button5Click()
+{
+    ImportMemoLines(orv::WordListFormat::WordDesc3);
+}
+
+void TFName::Button6Click()
+{
+    ImportMemoLines(orv::WordListFormat::WordDiao);
+}
+
+void TFName::Memo1DblClick()
+{
+    Memo1->selectAll();
 }

@@ -27,6 +27,7 @@ namespace orv {
 class AdStrip;
 class CandidateModel;
 class SearchPages;
+enum class WordListFormat;
 namespace skin {
 class Button;
 class ComboBox;
@@ -175,6 +176,8 @@ private:
     void RestoreSurname();
     orv::AdStrip *adStrip();
     orv::SearchPages *searchPages();
+    // Loads the lines of Memo1 in one of the test page's formats.
+    void ImportMemoLines(orv::WordListFormat format);
     void buildWindow();
     void buildTopPanel();
     void buildPages();

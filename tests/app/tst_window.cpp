@@ -326,6 +326,20 @@ private slots:
         QCOMPARE(count.int64(0), 0);
     }
 
+    void failedCloseKeepsTheWindowOpen()
+    {
+        ScriptedDialogs dialogs;
+        auto w = start(dialogs);
+        w->show();
+        orv::Database(dataPath()).exec(u"ALTER TABLE tName RENAME TO tName_gone"_s);
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(dialogs.texts(u"error"_s), QStringList{u"no such table: tName."_s});
+        // Once the cause is gone a later close runs every step again.
+        orv::Database(dataPath()).exec(u"ALTER TABLE tName_gone RENAME TO tName"_s);
+        QVERIFY(w->close());
+    }
+
     void titleBarCloseButtonCloses()
     {
         ScriptedDialogs dialogs;

@@ -1,0 +1,163 @@
+// The word-list importers and the compaction at close, through the window.
+#include "../app/TestSupport.h"
+
+#include "Skin.h"
+#include "UName.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Refuses every write past an offset, as a failing disk would; binds root too.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+qint64 count(const QString &path, const QString &table)
+{
+    orv::Database db(path);
+    orv::Statement s = db.prepare(u"SELECT count(*) FROM "_s + table);
+    return s.step() ? s.int64(0) : -1;
+}
+
+} // namespace
+
+class TestToolsWindow : public QObject
+{
+    Q_OBJECT
+
+    QString dataPath() const { return m_dir->filePath(u"data.db"_s); }
+    std::unique_ptr<TFName> start()
+    {
+        auto w = std::make_unique<TFName>(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &m_dialogs);
+        w->show();
+        return w;
+    }
+
+    // A file after a large run whose candidates an earlier exit emptied
+    // without compacting.
+    void makeGrownFile()
+    {
+        makeDataFile(dataPath());
+        orv::Database db(dataPath());
+        db.exec(u"INSERT INTO TXing(word,xing,Dao,strokes,wuxing,xiong) VALUES('张','zhāng','1','7','火','0')"_s);
+        db.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 20000) "
+                "INSERT INTO tName(Name,PY,YD,py1) SELECT char(19968 + i % 5000), 'míng', '2', 'ming' FROM n"_s);
+        db.exec(u"DELETE FROM tName"_s);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedDialogs m_dialogs;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_dialogs = ScriptedDialogs();
+    }
+
+    void closeCompactsTheFile()
+    {
+        makeGrownFile();
+        const qint64 sizeBefore = QFileInfo(dataPath()).size();
+        auto w = start();
+
+        QVERIFY(w->close());
+
+        QVERIFY(m_dialogs.shown.isEmpty());
+        QVERIFY(QFileInfo(dataPath()).size() < sizeBefore / 4);
+        QVERIFY(!QFileInfo::exists(dataPath() + u"1"_s));
+        QCOMPARE(count(dataPath(), u"TXing"_s), 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void failedCompactionKeepsTheWindowOpen()
+    {
+        makeGrownFile();
+        const qint64 sizeBefore = QFileInfo(dataPath()).size();
+        auto w = start();
+
+        {
+            // Room for emptying the empty candidate table, not for the compaction.
+            FileSizeLimit limit(16 * 1024);
+            QVERIFY(!w->close());
+        }
+
+        QVERIFY(w->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        const QStringList errors = m_dialogs.texts(u"error"_s);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.at(0).startsWith(u"Cannot compact the database file %1: "_s.arg(dataPath())),
+                 qPrintable(errors.at(0)));
+        QCOMPARE(QFileInfo(dataPath()).size(), sizeBefore);
+        QCOMPARE(count(dataPath(), u"TXing"_s), 1);
+
+        QVERIFY(w->close()); // a later close tries again
+        QVERIFY(QFileInfo(dataPath()).size() < sizeBefore / 4);
+    }
+
+    void testPageImports()
+    {
+        makeDataFile(dataPath());
+        auto w = start();
+        QCOMPARE(w->Memo1->toPlainText(), u"Memo1"_s);
+        w->suiPageControl1->setCurrentWidget(w->suiTabSheet6); // "测试": enabled while shown
+
+        // Button4 shows each line it cannot store and goes on.
+        w->Memo1->setPlainText(u"张（11划）姓\n李（木）\n\n王（4划）"_s);
+        w->Button4->click();
+        QCOMPARE(m_dialogs.texts(u"inform"_s), QStringList{u"Line 2 \"李（木）\": BF is empty"_s});
+        QCOMPARE(w->Memo1->toPlainText(), u"李（木）"_s);
+        QCOMPARE(count(dataPath(), u"TWordDesc2"_s), 2);
+
+        // The others stop at the first failure; the memo keeps its lines.
+        w->Edit8->setText(u"x"_s);
+        w->Memo1->setPlainText(u"张(火\n李(木"_s);
+        w->Button2->click();
+        QCOMPARE(m_dialogs.texts(u"error"_s),
+                 QStringList{u"Line 1 \"张(火\": BF \"x\" is not a whole number."_s});
+        QCOMPARE(w->Memo1->toPlainText(), u"张(火\n李(木"_s);
+
+        w->Edit8->setText(u"1"_s);
+        w->Button2->click();
+        QCOMPARE(w->Memo1->toPlainText(), QString());
+        QCOMPARE(count(dataPath(), u"TnewWord"_s), 2);
+    }
+
+    void doubleClickSelectsTheWholeList()
+    {
+        makeDataFile(dataPath());
+        auto w = start();
+        w->Memo1->setPlainText(u"张 zhāng\n李 lǐ"_s);
+        w->Memo1DblClick();
+        QCOMPARE(w->Memo1->textCursor().selectedText(), u"张 zhāng\u2029李 lǐ"_s);
+    }
+};
+
+ORVASEL_GUI_TEST_MAIN(TestToolsWindow)
+#include "tst_toolswindow.moc"
