@@ -1,5 +1,6 @@
 #include "UName.h"
 
+#include "AdStrip.h"
 #include "AppPaths.h"
 #include "CandidateModel.h"
 #include "Compaction.h"
@@ -7,6 +8,8 @@
 #include "Generator.h"
 #include "Shortlist.h"
 #include "Skin.h"
+#include "WebAddresses.h"
+#include "WebPages.h"
 #include "WordListImport.h"
 
 #include <QAction>
@@ -452,6 +455,8 @@ void TFName::execute(const QString &sql, const QVariantList &params)
 
 void TFName::FormCreate()
 {
+    // The "so" page shows no dialogs of its own.
+    orv::makeSilent(WebBrowser3);
     if (QFile::exists(m_shortlistFile))
         Memo2->setPlainText(orv::readShortlist(m_shortlistFile).join(u'\n'));
     openConnection();
@@ -462,7 +467,9 @@ void TFName::FormCreate()
 
 void TFName::FormShow()
 {
+    NavigateAdStrip();
     RestoreSurname();
+    NavigateStartPages();
 }
 
 void TFName::FormClose()
@@ -687,16 +694,82 @@ void TFName::N3Click() {}
 void TFName::N4Click() {}
 void TFName::N5Click() {}
 void TFName::N6Click() {}
-void TFName::WebBrowser1DocumentComplete(bool) {}
-void TFName::N7Click() {}
-void TFName::cn1Click() {}
-void TFName::suiButton5Click() {}
+void TFName::WebBrowser1DocumentComplete(bool)
+{
+    adStrip()->documentComplete();
+}
+
+void TFName::N7Click()
+{
+    if (ADOQuery2.rowCount() == 0)
+        return;
+    OpenInSystemBrowser(orv::WebAddresses::comDomainCheck(ADOQuery2.currentRow().py1));
+}
+
+void TFName::cn1Click()
+{
+    if (ADOQuery2.rowCount() == 0)
+        return;
+    OpenInSystemBrowser(orv::WebAddresses::cnDomainCheck(ADOQuery2.currentRow().py1));
+}
+
+void TFName::suiButton5Click()
+{
+    OpenInSystemBrowser(orv::WebAddresses::makerSearch(Edit1->text()));
+}
+
 void TFName::suiButton7Click() {}
-void TFName::suiButton8Click() {}
-void TFName::suiButton6Click() {}
+void TFName::suiButton8Click()
+{
+    OpenInSystemBrowser(orv::WebAddresses::birthCharacters());
+}
+
+void TFName::suiButton6Click()
+{
+    if (ADOQuery2.rowCount() == 0)
+        return;
+    OpenInSystemBrowser(orv::WebAddresses::nameAnalysis(suiEdit1->text(), ADOQuery2.currentRow().name));
+}
+
 void TFName::suiButton9Click() {}
 void TFName::suiButton10Click() {}
 void TFName::Memo2DblClick() {}
+
+// --- web lookups ---------------------------------------------------------------
+
+orv::AdStrip *TFName::adStrip()
+{
+    if (!m_adStrip)
+        m_adStrip = new orv::AdStrip(WebBrowser1, this);
+    return m_adStrip;
+}
+
+orv::SearchPages *TFName::searchPages()
+{
+    if (!m_searchPages)
+        m_searchPages = new orv::SearchPages(yahoo, baidu, google, WebBrowser3, this);
+    return m_searchPages;
+}
+
+void TFName::NavigateAdStrip()
+{
+    adStrip()->navigate();
+}
+
+void TFName::NavigateStartPages()
+{
+    searchPages()->navigateStartPages();
+}
+
+void TFName::NavigateSearchPages(const QString &givenName, const QString &fullName)
+{
+    searchPages()->navigateSearchPages(givenName, fullName);
+}
+
+void TFName::OpenInSystemBrowser(const QUrl &address)
+{
+    orv::openInSystemBrowser(address);
+}
 
 // --- word lists (the test page) ------------------------------------------------
 

@@ -22,10 +22,13 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QStyleOptionViewItem;
+class QUrl;
 class QWebEngineView;
 
 namespace orv {
+class AdStrip;
 class CandidateModel;
+class SearchPages;
 enum class WordListFormat;
 namespace skin {
 class Button;
@@ -109,6 +112,14 @@ public:
     void suiButton10Click();
     void Memo2DblClick();
 
+    // --- web lookups ---
+    // The strip to its page; the four search tabs to their start pages, or to
+    // a search for a chosen candidate (given name in the engines, full name in "so").
+    void NavigateAdStrip();
+    void NavigateStartPages();
+    void NavigateSearchPages(const QString &givenName, const QString &fullName);
+    void OpenInSystemBrowser(const QUrl &address);
+
     // --- components ---
     orv::skin::Form *suiForm1 = nullptr;
     QWidget *Panel1 = nullptr;
@@ -171,6 +182,8 @@ private:
     void GenerateCandidates(bool anyCombination);
     // The exclusion boxes CheckBox2 … CheckBox10, ticked or not.
     [[nodiscard]] std::array<bool, 9> exclusionBoxes() const;
+    orv::AdStrip *adStrip();
+    orv::SearchPages *searchPages();
     // Loads the lines of Memo1 in one of the test page's formats.
     void ImportMemoLines(orv::WordListFormat format);
     void buildWindow();
@@ -186,6 +199,8 @@ private:
     bool m_shown = false;
     // The window was closed during a run: close once the run has stopped.
     bool m_closeAfterRun = false;
+    orv::AdStrip *m_adStrip = nullptr;
+    orv::SearchPages *m_searchPages = nullptr;
 };
 
 extern TFName *FName;
