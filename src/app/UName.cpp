@@ -1,17 +1,23 @@
 #include "UName.h"
 
+#include "AdStrip.h"
 #include "AppPaths.h"
 #include "BusyOpen.h"
 #include "CandidateDetails.h"
 #include "CandidateModel.h"
 #include "Compaction.h"
+#include "Exclusion.h"
+#include "Generator.h"
 #include "Shortlist.h"
 #include "Skin.h"
+#include "WebAddresses.h"
+#include "WebPages.h"
 #include "WordListImport.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -463,6 +469,8 @@ void TFName::execute(const QString &sql, const QVariantList &params)
 
 void TFName::FormCreate()
 {
+    // The "so" page shows no dialogs of its own.
+    orv::makeSilent(WebBrowser3);
     if (QFile::exists(m_shortlistFile))
         Memo2->setPlainText(orv::readShortlist(m_shortlistFile).join(u'\n'));
     openConnection();
@@ -473,6 +481,9 @@ void TFName::FormCreate()
 
 void TFName::FormShow()
 {
+    NavigateAdStrip();
+    RestoreSurname();
+    NavigateStartPages();
 }
 
 void TFName::FormClose()
@@ -510,6 +521,13 @@ void TFName::showEvent(QShowEvent *event)
 
 void TFName::closeEvent(QCloseEvent *event)
 {
+    if (FGenerating) {
+        // The run stops at its next row; the window closes when it has ended.
+        FStopRequested = true;
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
     if (guarded([this] { FormClose(); }))
         event->accept();
     else
@@ -518,6 +536,123 @@ void TFName::closeEvent(QCloseEvent *event)
 
 void TFName::RestoreSurname()
 {
+    // Without a database start-up has said so already.
+    if (!adoConnData.isOpen())
+        return;
+    const std::optional<orv::SurnameRecord> stored = orv::RestoreSurname(ADOQuery3);
+    if (!stored)
+        return;
+    suiEdit1->setText(stored->word);
+    Edit1->setText(stored->word);
+    Edit3->setText(stored->yd);
+    Edit2->setText(stored->py);
+    Edit5->setText(stored->wuxing);
+    Edit6->setText(stored->strokes);
+    Edit7->setText(stored->xiong);
+    FXingWord = Edit1->text();
+    FXingPY = stored->py;
+    FXingYD = stored->yd;
+    FXingWuxing = stored->wuxing;
+    FXingStrokes = stored->strokes;
+    FXingXiong = stored->xiong;
+}
+
+// --- generation --------------------------------------------------------------
+
+std::array<bool, 9> TFName::exclusionBoxes() const
+{
+    return {CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
+            CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(),
+            CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()};
+}
+
+void TFName::GenerateCandidates(bool anyCombination)
+{
+    // A press during a run (inside its pump) would start a second run.
+    if (FGenerating)
+        return;
+    FStopRequested = false;
+    if (!m_dialogs->confirm(u"是否要生成吗?"_s, u"你要耐心等一段时间"_s))
+        return;
+    suiButton1->setEnabled(false);
+    if (suiEdit1->text().isEmpty()) {
+        m_dialogs->inform(u"请输入姓"_s);
+        suiButton1->setEnabled(true);
+        return;
+    }
+
+    orv::GenerationRequest request;
+    request.mode = anyCombination            ? orv::GenerationMode::AnyCombination
+                   : suiSpinEdit1->value() == 1 ? orv::GenerationMode::OneByTone
+                                                : orv::GenerationMode::TwoByTones;
+    if (!anyCombination) {
+        // The tones are the only numbers a run takes from the user: refuse
+        // anything but a digit 0–4 before anything changes.
+        const std::optional<int> first = orv::ParseToneBox(suiComboBox1->currentText());
+        QString bad;
+        if (!first)
+            bad = orv::FirstToneBoxLabel;
+        else if (request.mode == orv::GenerationMode::TwoByTones && !orv::ParseToneBox(suiComboBox2->currentText()))
+            bad = orv::SecondToneBoxLabel;
+        if (!bad.isEmpty()) {
+            m_dialogs->inform(orv::BadToneBoxMessage(bad));
+            suiButton1->setEnabled(true);
+            return;
+        }
+        request.firstTone = *first;
+        request.secondToneText = [this] { return suiComboBox2->currentText(); };
+    }
+    request.surname = suiEdit1->text();
+    request.exclusion = exclusionBoxes();
+
+    orv::GenerationCallbacks callbacks;
+    callbacks.surnameResolved = [this](const orv::SurnameRecord &r) {
+        FXingWord = r.word;
+        FXingPY = r.py;
+        FXingYD = r.yd;
+        FXingStrokes = r.strokes;
+        FXingWuxing = r.wuxing;
+        FXingXiong = r.xiong;
+        Edit2->setText(FXingPY);
+        Edit3->setText(FXingYD);
+    };
+    callbacks.rowStarted = [this](const QString &word) { Label5->setText(word); };
+    callbacks.pump = [] { QCoreApplication::processEvents(); };
+    callbacks.stopRequested = [this] { return FStopRequested; };
+    callbacks.statementFailed = [this](const QString &message) { m_dialogs->inform(message); };
+
+    DataSource1->setEnabled(false);
+    ADOQuery2.close();
+    FGenerating = true;
+    auto reopen = [this] {
+        ADOQuery2.setSql(u"select * from tName order by Name,py"_s);
+        ADOQuery2.open();
+    };
+    auto finish = [this] {
+        FGenerating = false;
+        suiButton1->setEnabled(true);
+        DataSource1->setEnabled(true);
+        if (m_closeAfterRun) {
+            m_closeAfterRun = false;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
+    };
+    try {
+        if (!adoConnData.isOpen())
+            openConnection();
+        orv::Generate(adoConnData, request, callbacks);
+        reopen();
+    } catch (...) {
+        // The window comes back to its idle state, showing what tName holds.
+        try {
+            if (!ADOQuery2.isActive() && adoConnData.isOpen())
+                reopen();
+        } catch (...) {
+        }
+        finish();
+        throw;
+    }
+    finish();
 }
 
 // --- grid --------------------------------------------------------------------
@@ -581,20 +716,6 @@ void TFName::suiDBGrid1CellClick()
     }
 }
 
-namespace {
-
-// NavigateSearchPages comes with the web pages; until the window has it, the
-// double click sends no pages.
-template<class W>
-auto navigateSearchPages(W *window, const QString &givenName, const QString &fullName)
-    -> decltype(window->NavigateSearchPages(givenName, fullName))
-{
-    window->NavigateSearchPages(givenName, fullName);
-}
-void navigateSearchPages(...) {}
-
-} // namespace
-
 void TFName::suiDBGrid1DblClick()
 {
     const std::optional<QString> given = orv::toggleChosen(ADOQuery2);
@@ -608,7 +729,7 @@ void TFName::suiDBGrid1DblClick()
     end.insertText(orv::appendShortlistLine(text, fullName).mid(text.size()));
     // Written whole through a temporary file: a failure keeps the file as it was.
     orv::writeShortlist(m_shortlistFile, Memo2->toPlainText());
-    navigateSearchPages(this, *given, fullName);
+    NavigateSearchPages(*given, fullName);
 }
 
 void TFName::bindCandidateGrid()
@@ -663,8 +784,18 @@ void TFName::sortCandidates(orv::SortKey key)
 
 // --- handlers filled by their subsystems ---------------------------------------
 
-void TFName::suiButton1Click() {}
-void TFName::suiEdit1Exit() {}
+void TFName::suiButton1Click()
+{
+    GenerateCandidates(false);
+}
+
+void TFName::suiEdit1Exit()
+{
+    const QString trimmed = orv::TrimSurname(suiEdit1->text());
+    if (trimmed != suiEdit1->text())
+        suiEdit1->setText(trimmed);
+}
+
 void TFName::suiButton2Click()
 {
     suiButton2->setEnabled(false);
@@ -680,8 +811,16 @@ void TFName::CheckBox1Click()
         return;
     openCandidates([this] { ADOQuery2.setFilter(CheckBox1->isChecked() ? u"Flag=true"_s : QString()); });
 }
-void TFName::suiButton3Click() {}
-void TFName::suiButton4Click() {}
+void TFName::suiButton3Click()
+{
+    FStopRequested = true;
+}
+
+void TFName::suiButton4Click()
+{
+    GenerateCandidates(true);
+}
+
 void TFName::N1Click()
 {
     sortCandidates(orv::SortKey::Name);
@@ -706,16 +845,46 @@ void TFName::N6Click()
 {
     sortCandidates(orv::SortKey::Xiong);
 }
-void TFName::WebBrowser1DocumentComplete(bool) {}
-void TFName::N7Click() {}
-void TFName::cn1Click() {}
-void TFName::suiButton5Click() {}
+void TFName::WebBrowser1DocumentComplete(bool)
+{
+    adStrip()->documentComplete();
+}
+
+void TFName::N7Click()
+{
+    if (ADOQuery2.rowCount() == 0)
+        return;
+    OpenInSystemBrowser(orv::WebAddresses::comDomainCheck(ADOQuery2.currentRow().py1));
+}
+
+void TFName::cn1Click()
+{
+    if (ADOQuery2.rowCount() == 0)
+        return;
+    OpenInSystemBrowser(orv::WebAddresses::cnDomainCheck(ADOQuery2.currentRow().py1));
+}
+
+void TFName::suiButton5Click()
+{
+    OpenInSystemBrowser(orv::WebAddresses::makerSearch(Edit1->text()));
+}
+
 void TFName::suiButton7Click()
 {
     orv::nextCharacter(ADOQuery2);
 }
-void TFName::suiButton8Click() {}
-void TFName::suiButton6Click() {}
+void TFName::suiButton8Click()
+{
+    OpenInSystemBrowser(orv::WebAddresses::birthCharacters());
+}
+
+void TFName::suiButton6Click()
+{
+    if (ADOQuery2.rowCount() == 0)
+        return;
+    OpenInSystemBrowser(orv::WebAddresses::nameAnalysis(suiEdit1->text(), ADOQuery2.currentRow().name));
+}
+
 void TFName::suiButton9Click()
 {
     orv::previousCharacter(ADOQuery2);
@@ -727,6 +896,42 @@ void TFName::suiButton10Click()
 void TFName::Memo2DblClick()
 {
     Memo2->selectAll();
+}
+
+// --- web lookups ---------------------------------------------------------------
+
+orv::AdStrip *TFName::adStrip()
+{
+    if (!m_adStrip)
+        m_adStrip = new orv::AdStrip(WebBrowser1, this);
+    return m_adStrip;
+}
+
+orv::SearchPages *TFName::searchPages()
+{
+    if (!m_searchPages)
+        m_searchPages = new orv::SearchPages(yahoo, baidu, google, WebBrowser3, this);
+    return m_searchPages;
+}
+
+void TFName::NavigateAdStrip()
+{
+    adStrip()->navigate();
+}
+
+void TFName::NavigateStartPages()
+{
+    searchPages()->navigateStartPages();
+}
+
+void TFName::NavigateSearchPages(const QString &givenName, const QString &fullName)
+{
+    searchPages()->navigateSearchPages(givenName, fullName);
+}
+
+void TFName::OpenInSystemBrowser(const QUrl &address)
+{
+    orv::openInSystemBrowser(address);
 }
 
 // --- word lists (the test page) ------------------------------------------------

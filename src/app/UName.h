@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 
@@ -22,10 +24,13 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStyleOptionViewItem;
+class QUrl;
 class QWebEngineView;
 
 namespace orv {
+class AdStrip;
 class CandidateModel;
+class SearchPages;
 enum class WordListFormat;
 namespace skin {
 class Button;
@@ -109,6 +114,14 @@ public:
     void suiButton10Click();
     void Memo2DblClick();
 
+    // --- web lookups ---
+    // The strip to its page; the four search tabs to their start pages, or to
+    // a search for a chosen candidate (given name in the engines, full name in "so").
+    void NavigateAdStrip();
+    void NavigateStartPages();
+    void NavigateSearchPages(const QString &givenName, const QString &fullName);
+    void OpenInSystemBrowser(const QUrl &address);
+
     // --- components ---
     orv::skin::Form *suiForm1 = nullptr;
     QWidget *Panel1 = nullptr;
@@ -150,6 +163,8 @@ public:
     // The surname record.
     QString FXingWord, FXingPY, FXingYD, FXingStrokes, FXingWuxing, FXingXiong;
     bool FStopRequested = false;
+    // A generation run is going (its loop pumps the event queue).
+    bool FGenerating = false;
 
     // Runs a delete or insert on the connection, opening it first when it is closed.
     void execute(const QString &sql, const QVariantList &params = {});
@@ -165,6 +180,12 @@ protected:
 
 private:
     void RestoreSurname();
+    // Both generate buttons: confirmation, checks, the run, the view reopened.
+    void GenerateCandidates(bool anyCombination);
+    // The exclusion boxes CheckBox2 … CheckBox10, ticked or not.
+    [[nodiscard]] std::array<bool, 9> exclusionBoxes() const;
+    orv::AdStrip *adStrip();
+    orv::SearchPages *searchPages();
     // Loads the lines of Memo1 in one of the test page's formats.
     void ImportMemoLines(orv::WordListFormat format);
     // The grid over a window of the candidate view, its scroll bar and keys.
@@ -184,6 +205,10 @@ private:
     GridDelegate *m_gridDelegate = nullptr;
     QProgressBar *FOpenProgress = nullptr; // shown while a sort or search lists millions of rows
     bool m_shown = false;
+    // The window was closed during a run: close once the run has stopped.
+    bool m_closeAfterRun = false;
+    orv::AdStrip *m_adStrip = nullptr;
+    orv::SearchPages *m_searchPages = nullptr;
 };
 
 extern TFName *FName;

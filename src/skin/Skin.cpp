@@ -196,16 +196,20 @@ void Edit::focusOutEvent(QFocusEvent *event)
     emit exited();
 }
 
+// Spin edit and combo box keep the platform's own arrows; the skin gives them
+// its face colour for the buttons.
 SpinEdit::SpinEdit(QWidget *parent) : QSpinBox(parent)
 {
-    setStyleSheet(u"QSpinBox { border: 1px solid %1; background: white; }"_s.arg(BorderCss));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, FaceColor);
+    setPalette(pal);
 }
 
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
 {
-    setStyleSheet(u"QComboBox { border: 1px solid %1; background: white; padding: 0 2px; }"
-                  "QComboBox::drop-down { background: %2; border-left: 1px solid %1; width: 12px; }"_s
-                      .arg(BorderCss, FaceCss));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, FaceColor);
+    setPalette(pal);
 }
 
 Memo::Memo(QWidget *parent, bool skinned) : QPlainTextEdit(parent)

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "Schema.h"
+#include "WebAddresses.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -61,6 +62,8 @@ inline void makeDataFile(const QString &path)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                               \
         QApplication app(argc, argv);                                                                             \
         QApplication::setApplicationName(orv::appTitle());                                                        \
+        /* No window test reaches the internet: every web address goes to a port the engine refuses at once. */ \
+        orv::WebAddresses::overrideAllBases(QStringLiteral("http://127.0.0.1:9"));                                \
         TestClass test;                                                                                           \
         return QTest::qExec(&test, argc, argv);                                                                   \
     }

@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -159,6 +160,9 @@ private slots:
         QCOMPARE(w->Memo2->toPlainText(), memo);
         QCOMPARE(shortlistBytes(), written);
         QCOMPARE(w->DataSource1->index(0, 9).data(orv::CandidateModel::DrawnTextRole).toString(), u"选中"_s);
+        // The search pages follow: the given name to the engines, the full name to "so".
+        QTRY_VERIFY(w->baidu->url().toString().endsWith(u"丁"_s));
+        QTRY_VERIFY(w->WebBrowser3->url().toString().endsWith(u"张丁"_s));
 
         // Again: the mark is cleared and the name is added once more.
         doubleClick(*w, 0);
@@ -179,6 +183,8 @@ private slots:
         QCOMPARE(m_dialogs.texts(u"error"_s).size(), 1);
         QCOMPARE(w->Memo2->toPlainText(), u"张丁\n"_s);
         QCOMPARE(chosen(u"丁"_s), 1);
+        QTest::qWait(50);
+        QVERIFY(!w->WebBrowser3->url().toString().contains(u"张丁"_s)); // no pages sent
     }
 
     void emptyGridDoesNothing()

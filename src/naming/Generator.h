@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Exclusion.h"
+#include "Surname.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace orv {
+
+class Database;
+
+enum class GenerationMode {
+    OneByTone,      // one-character names of the first tone
+    TwoByTones,     // first tone × second tone
+    AnyCombination, // every pair, a character with itself included; no tones
+};
+
+struct GenerationRequest
+{
+    GenerationMode mode = GenerationMode::TwoByTones;
+    QString surname;           // the surname edit's text
+    ExclusionBoxes exclusion{}; // CheckBox2 … CheckBox10
+    int firstTone = 2;         // 0–4; by-tone modes
+    // By-tones mode: the second tone box's text, read again before every first
+    // character, so a change during a run applies to the characters that follow.
+    std::function<QString()> secondToneText;
+};
+
+// All optional. They run on the caller's thread, between statements.
+struct GenerationCallbacks
+{
+    // After the look-up, before the record is stored (FXing… fields, Edit2/Edit3).
+    std::function<void(const SurnameRecord &)> surnameResolved;
+    // Before each dictionary character's statement (Label5).
+    std::function<void(const QString &word)> rowStarted;
+    // After every character and after each set-up step: let the window live.
+    std::function<void()> pump;
+    // Read after every pump; true ends the run after the current character.
+    std::function<bool()> stopRequested;
+    // A statement that failed: its error message immediately followed by the
+    // statement text (values filled in). The run goes on afterwards.
+    std::function<void(const QString &message)> statementFailed;
+};
+
+struct GenerationResult
+{
+    SurnameRecord surname;
+    qint64 rows = 0;     // candidates inserted
+    int statements = 0;  // statements run (one per first character; per row for one-character names)
+    int failures = 0;
+    bool stopped = false;
+    // tName's ids run 1…rows in the order of "order by Name,py" (every
+    // dictionary Word is one character); a view may then page by id.
+    bool inNameOrder = false;
+};
+
+// One generation run: look up and store the surname and empty tName (committed
+// at once), then fill tName for the mode in one write transaction committed at
+// the end or at a stop. Any failure other than a failing candidate statement
+// is thrown after the rows inserted so far have been committed.
+GenerationResult Generate(Database &db, const GenerationRequest &request,
+                          const GenerationCallbacks &callbacks = {});
+
+} // namespace orv

@@ -1,0 +1,124 @@
+#include "Surname.h"
+
+#include "Database.h"
+#include "Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orv {
+
+namespace {
+
+int charBytes(char32_t c)
+{
+    return c < 0x80 ? 1 : 2;
+}
+
+// The dictionary's first row for a character text, as containment like the
+// window always did; % and _ in the text are matched as themselves.
+std::optional<SurnameRecord> findCharacter(Database &db, const QString &character)
+{
+    QString pattern = character;
+    pattern.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
+    Statement st = db.prepare(u"SELECT PY, YD, wuxing, strokes, xiong FROM tWord "
+                              "WHERE Word LIKE ? ESCAPE '\\' ORDER BY ID LIMIT 1"_s);
+    st.bind(1, QVariant(u'%' + pattern + u'%'));
+    if (!st.step())
+        return std::nullopt;
+    SurnameRecord r;
+    r.word = character;
+    r.py = st.text(0);
+    r.yd = st.text(1);
+    r.wuxing = st.text(2);
+    r.strokes = st.text(3);
+    r.xiong = st.text(4);
+    return r;
+}
+
+} // namespace
+
+QString TrimSurname(const QString &text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+int GbkLength(const QString &text)
+{
+    int bytes = 0;
+    for (char32_t c : text.toUcs4())
+        bytes += charBytes(c);
+    return bytes;
+}
+
+QString GbkSlice(const QString &text, int from, int length)
+{
+    QString out;
+    int offset = 0;
+    for (char32_t c : text.toUcs4()) {
+        if (offset >= from && offset < from + length)
+            out += QString::fromUcs4(&c, 1);
+        offset += charBytes(c);
+    }
+    return out;
+}
+
+SurnameRecord LookupSurname(Database &db, const QString &surname)
+{
+    SurnameRecord record;
+    const int bytes = GbkLength(surname);
+    if (bytes == 2) {
+        if (auto found = findCharacter(db, surname)) {
+            record = *found;
+            record.word = surname;
+        }
+    } else if (bytes > 3) {
+        if (auto first = findCharacter(db, GbkSlice(surname, 0, 2)))
+            record = *first;
+        if (auto second = findCharacter(db, GbkSlice(surname, 2, 2))) {
+            const bool hadFirst = !record.word.isEmpty();
+            record.word += second->word;
+            record.py += second->py;
+            record.yd += second->yd;
+            record.wuxing += second->wuxing;
+            record.xiong += second->xiong;
+            if (hadFirst) {
+                // An empty or unreadable count counts as 0.
+                record.strokes = QString::number(record.strokes.toLongLong() + second->strokes.toLongLong());
+            } else {
+                record.strokes = second->strokes;
+            }
+        }
+    }
+    return record;
+}
+
+void SaveSurname(Database &db, const SurnameRecord &record)
+{
+    db.exec(u"DELETE FROM TXing"_s);
+    db.exec(u"INSERT INTO TXing(word,xing,Dao,strokes,wuxing,xiong) VALUES(?,?,?,?,?,?)"_s,
+            {record.word, record.py, record.yd, record.strokes, record.wuxing, record.xiong});
+}
+
+std::optional<SurnameRecord> RestoreSurname(Query &query)
+{
+    query.setSql(u"select * from txing "_s);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    SurnameRecord r;
+    r.word = query.fieldText(u"word"_s);
+    r.py = query.fieldText(u"xing"_s);
+    r.yd = query.fieldText(u"Dao"_s);
+    r.wuxing = query.fieldText(u"wuxing"_s);
+    r.strokes = query.fieldText(u"strokes"_s);
+    r.xiong = query.fieldText(u"xiong"_s);
+    query.next();
+    return r;
+}
+
+} // namespace orv

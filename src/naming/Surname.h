@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace orv {
+
+class Database;
+class Query;
+
+// What the dictionary says about the surname: the six texts the window keeps
+// (FXingWord … FXingXiong) and stores as the one row of TXing.
+struct SurnameRecord
+{
+    QString word;    // FXingWord, TXing.word
+    QString py;      // FXingPY, TXing.xing
+    QString yd;      // FXingYD, TXing.Dao
+    QString strokes; // FXingStrokes, TXing.strokes
+    QString wuxing;  // FXingWuxing, TXing.wuxing
+    QString xiong;   // FXingXiong, TXing.xiong
+
+    friend bool operator==(const SurnameRecord &, const SurnameRecord &) = default;
+};
+
+// The surname edit's text without leading and trailing blanks and control
+// characters (code 32 or less); a double-byte blank stays.
+[[nodiscard]] QString TrimSurname(const QString &text);
+
+// Length of the text in the GBK code page the surname rules count in: an ASCII
+// character is one byte, any other character two (a character outside GBK, or
+// outside the BMP, still counts as one character).
+[[nodiscard]] int GbkLength(const QString &text);
+
+// The characters that start within bytes [from, from + length) of the text's
+// GBK form; a character is never cut in half.
+[[nodiscard]] QString GbkSlice(const QString &text, int from, int length);
+
+// Resolves a one- or two-character surname in tWord. A character the
+// dictionary lacks adds nothing; a text of 1 or 3 bytes gives an empty record.
+[[nodiscard]] SurnameRecord LookupSurname(Database &db, const QString &surname);
+
+// Replaces the one row of TXing with the record.
+void SaveSurname(Database &db, const SurnameRecord &record);
+
+// Reads the stored record through the given query object (it is left open on
+// TXing); nothing when TXing is empty.
+[[nodiscard]] std::optional<SurnameRecord> RestoreSurname(Query &query);
+
+} // namespace orv

@@ -1,0 +1,256 @@
+// The window's surname and generation handlers, on a real window offscreen.
+#include "TestSupport.h"
+
+#include "CandidateModel.h"
+#include "Exclusion.h"
+#include "Skin.h"
+#include "UName.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Dialogs that also act when a plain message shows (a failed statement).
+class ActingDialogs : public ScriptedDialogs
+{
+public:
+    std::function<void()> onInform;
+    void inform(const QString &text) override
+    {
+        ScriptedDialogs::inform(text);
+        if (onInform)
+            onInform();
+    }
+};
+
+QStringList column(const QString &dataFile, const QString &sql)
+{
+    orv::Database db(dataFile);
+    orv::Statement st = db.prepare(sql);
+    QStringList out;
+    while (st.step()) {
+        QStringList cells;
+        for (int i = 0; i < st.columnCount(); ++i)
+            cells << st.text(i);
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestWindowGeneration : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString dataPath() const { return m_dir->filePath(u"data.db"_s); }
+
+    std::unique_ptr<TFName> start(ScriptedDialogs &dialogs)
+    {
+        auto w = std::make_unique<TFName>(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &dialogs);
+        w->show();
+        return w;
+    }
+    QStringList names() { return column(dataPath(), u"select Name from tName order by id"_s); }
+    QStringList stored() { return column(dataPath(), u"select word,xing,Dao,strokes,wuxing,xiong from TXing"_s); }
+
+    // The window is idle again: its button, data source and view are back.
+    void verifyIdle(TFName &w)
+    {
+        QVERIFY(w.suiButton1->isEnabled());
+        QVERIFY(w.DataSource1->isEnabled());
+        QVERIFY(w.ADOQuery2.isActive());
+        QCOMPARE(w.ADOQuery2.sql(), u"select * from tName order by Name,py"_s);
+        QCOMPARE(w.ADOQuery2.rowCount(), names().size());
+        // The grid shows the rows that fit it; its scroll bar spans the rest.
+        QCOMPARE(w.DataSource1->rowCount(), qMin<qsizetype>(names().size(), w.DataSource1->pageRows()));
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        makeDataFile(dataPath());
+        orv::Database db(dataPath());
+        db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing) VALUES"
+                "('欧','ōu',1,'ou',8,'1','','0','土'),('阳','yáng',2,'yang',6,'1','男','0','火'),"
+                "('明','míng',2,'ming',8,'0','','0','火'),('华','huá',2,'hua',6,'1','','0','水'),"
+                "('安','ān',1,'an',6,'0','','0','土'),('死','sǐ',3,'si',6,'0','','1','金');"
+                "INSERT INTO tName(Name) VALUES('旧');"
+                "INSERT INTO TXing VALUES('丹','dān','1','4','火','0');"_s);
+    }
+
+    void restoresTheSurnameAtStart()
+    {
+        ScriptedDialogs dialogs;
+        auto w = start(dialogs);
+        QCOMPARE(w->suiEdit1->text(), u"丹"_s);
+        QCOMPARE(w->Edit1->text(), u"丹"_s);
+        QCOMPARE(w->Edit2->text(), u"dān"_s);
+        QCOMPARE(w->Edit3->text(), u"1"_s);
+        QCOMPARE(w->Edit5->text(), u"火"_s);
+        QCOMPARE(w->Edit6->text(), u"4"_s);
+        QCOMPARE(w->Edit7->text(), u"0"_s);
+        QCOMPARE(w->FXingWord, u"丹"_s);
+        QCOMPARE(w->FXingStrokes, u"4"_s);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void trimsTheSurnameOnExit()
+    {
+        ScriptedDialogs dialogs;
+        auto w = start(dialogs);
+        w->suiEdit1->setText(u" \t欧 阳\u3000 "_s);
+        emit w->suiEdit1->exited();
+        QCOMPARE(w->suiEdit1->text(), u"欧 阳\u3000"_s);
+    }
+
+    void generatesWithTheDefaults()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers = {true};
+        auto w = start(dialogs);
+        w->suiEdit1->setText(u"欧阳"_s);
+        w->suiButton1->click();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, u"confirm"_s);
+        QCOMPARE(dialogs.shown[0].text, u"是否要生成吗?"_s);
+        QCOMPARE(dialogs.shown[0].caption, u"你要耐心等一段时间"_s);
+        // Tones 2 and 1 without the inauspicious: 华 明 阳 × 安 欧.
+        QCOMPARE(names(), (QStringList{u"华安"_s, u"华欧"_s, u"明安"_s, u"明欧"_s, u"阳安"_s, u"阳欧"_s}));
+        QCOMPARE(stored(), QStringList{u"欧阳|ōuyáng|12|14|土火|00"_s});
+        QCOMPARE(w->FXingPY, u"ōuyáng"_s);
+        QCOMPARE(w->Edit2->text(), u"ōuyáng"_s);
+        QCOMPARE(w->Edit3->text(), u"12"_s);
+        QCOMPARE(w->Label5->text(), u"阳"_s);
+        verifyIdle(*w);
+        QCOMPARE(w->DataSource1->index(0, 0).data().toString(), u"华安"_s);
+
+        // Any combination, every box clear: every pair, a character with itself too.
+        for (QCheckBox *box : {w->CheckBox2})
+            box->setChecked(false);
+        dialogs.answers = {true};
+        w->suiButton4->click();
+        QCOMPARE(names().size(), 36);
+        QVERIFY(names().contains(u"死死"_s));
+        verifyIdle(*w);
+    }
+
+    void refusedStartsChangeNothing_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("firstTone");
+        QTest::addColumn<QString>("secondTone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("answered No") << false << u"欧阳"_s << 2 << u"2"_s << u"1"_s << QString();
+        QTest::newRow("no surname") << true << QString() << 2 << u"2"_s << u"1"_s << u"请输入姓"_s;
+        QTest::newRow("first tone 5") << true << u"欧阳"_s << 1 << u"5"_s << u"1"_s
+                                      << orv::BadToneBoxMessage(u"第一字音调"_s);
+        QTest::newRow("second tone not a digit")
+            << true << u"欧阳"_s << 2 << u"2"_s << u"1 or 1=1"_s << orv::BadToneBoxMessage(u"第二字音调"_s);
+        QTest::newRow("first tone empty") << true << u"欧阳"_s << 2 << QString() << u"1"_s
+                                          << orv::BadToneBoxMessage(u"第一字音调"_s);
+    }
+    void refusedStartsChangeNothing()
+    {
+        QFETCH(bool, answer);
+        QFETCH(QString, surname);
+        QFETCH(int, count);
+        QFETCH(QString, firstTone);
+        QFETCH(QString, secondTone);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        dialogs.answers = {answer};
+        auto w = start(dialogs);
+        w->suiEdit1->setText(surname);
+        w->suiSpinEdit1->setValue(count);
+        w->suiComboBox1->setCurrentText(firstTone);
+        w->suiComboBox2->setCurrentText(secondTone);
+        w->FStopRequested = true;
+        w->suiButton1->click();
+        QVERIFY(!w->FStopRequested);
+        QCOMPARE(dialogs.texts(u"inform"_s), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(names(), QStringList{u"旧"_s});
+        QCOMPARE(stored(), QStringList{u"丹|dān|1|4|火|0"_s});
+        QCOMPARE(w->FXingWord, u"丹"_s);
+        QVERIFY(w->suiButton1->isEnabled());
+        QVERIFY(w->DataSource1->isEnabled());
+        QCOMPARE(w->DataSource1->rowCount(), 1);
+    }
+
+    // During a run the pump lets other handlers in: a failed statement's
+    // message box is where the user presses them here.
+    void duringARun_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("stop") << u"stop"_s;
+        QTest::newRow("second start") << u"start"_s;
+        QTest::newRow("close") << u"close"_s;
+    }
+    void duringARun()
+    {
+        QFETCH(QString, action);
+        orv::Database(dataPath()).exec(u"UPDATE tWord SET xiong='x' WHERE Word='明'"_s);
+        ActingDialogs dialogs;
+        dialogs.answers = {true, true};
+        auto w = start(dialogs);
+        w->suiEdit1->setText(u"欧阳"_s);
+        w->suiSpinEdit1->setValue(1);
+        w->CheckBox2->setChecked(false);
+        dialogs.onInform = [&] {
+            if (action == u"stop"_s)
+                w->suiButton3->click();
+            else if (action == u"start"_s)
+                w->suiButton4->click();
+            else
+                w->close();
+        };
+        w->suiButton1->click();
+        // The failed statement: the error's message, then the statement.
+        const QStringList informs = dialogs.texts(u"inform"_s);
+        QCOMPARE(informs.size(), 1);
+        QVERIFY2(informs[0].contains(u"tName.xiongINSERT INTO tName"_s), qPrintable(informs[0]));
+        QCOMPARE(dialogs.texts(u"confirm"_s).size(), 1);
+        if (action == u"start"_s) {
+            QCOMPARE(names(), (QStringList{u"华"_s, u"阳"_s}));
+        } else if (action == u"stop"_s) {
+            QCOMPARE(names(), QStringList{u"华"_s}); // the rows before the stop are kept
+        } else {
+            // Stopped, then closed as usual: the candidates are emptied at close.
+            QTRY_VERIFY(!w->isVisible());
+            QVERIFY(!w->adoConnData.isOpen());
+            QCOMPARE(names(), QStringList());
+            return;
+        }
+        verifyIdle(*w);
+        QVERIFY(w->isVisible());
+    }
+
+    void failureRestoresTheWindow()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers = {true};
+        auto w = start(dialogs);
+        orv::Database(dataPath()).exec(u"ALTER TABLE tWord RENAME TO tWord_gone"_s);
+        w->suiButton4->click();
+        QCOMPARE(dialogs.texts(u"error"_s), QStringList{u"no such table: tWord."_s});
+        QCOMPARE(names(), QStringList{u"旧"_s});
+        verifyIdle(*w);
+    }
+};
+
+ORVASEL_GUI_TEST_MAIN(TestWindowGeneration)
+#include "tst_window_generation.moc"
