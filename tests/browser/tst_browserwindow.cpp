@@ -258,6 +258,35 @@ private slots:
         QVERIFY(m_dialogs.shown.isEmpty());
     }
 
+    // A generation run lays tName down in (Name, py) order with ascending ids:
+    // the grid then reads positions straight as ids, in the order asked for.
+    void generationLeavesTheTableInViewOrder()
+    {
+        makeData();
+        {
+            orv::Database db(dataPath());
+            db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) VALUES"
+                    "('张','zhāng',1,'zhang',7,'1','','0','火',''),('乙','yǐ',3,'yi',1,'0','','0','木',''),"
+                    "('行','xíng',2,'xing',6,'0','','0','水',''),('行','háng',2,'hang',6,'0','','0','水','')"_s);
+        }
+        m_dialogs.answers = {true};
+        auto w = start();
+        QVERIFY(w);
+        w->suiButton4->click(); // any combination
+        QVERIFY(m_dialogs.texts(u"error"_s).isEmpty());
+        QTest::qWait(0);
+        QCOMPARE(w->ADOQuery2.mapping(), orv::CandidateView::Mapping::Direct);
+        orv::Database db(dataPath());
+        orv::Statement st = db.prepare(u"SELECT Name, PY FROM tName ORDER BY Name, py"_s);
+        QStringList expected, shown;
+        while (st.step())
+            expected << st.text(0) + u'|' + st.text(1);
+        for (qint64 p = 0; p < w->ADOQuery2.rowCount(); ++p)
+            shown << w->ADOQuery2.row(p).name + u'|' + w->ADOQuery2.row(p).py;
+        QVERIFY(expected.size() > 10);
+        QCOMPARE(shown, expected);
+    }
+
     // The scroll bar spans the whole view; keys and the bar move the window.
     void scrollBarAndKeys()
     {
