@@ -49,9 +49,24 @@ class TestBrowserWindow : public QObject
                     "SELECT '三' || char(19968 + i), 'sān', '1', 'san', '金', 3, '00', '', 0, 0 FROM n"_s,
                     {more});
     }
-    std::unique_ptr<TFName> start()
+    // Windows are closed, then kept till the end: deleting a shown window
+    // whose web pages have started crashes Qt WebEngine 6.4 now and then
+    // (in WebContentsAdapter::initialize, from QWidgetPrivate::reparentFocusWidgets).
+    static inline QList<TFName *> s_parked;
+    struct Closer
     {
-        auto w = std::make_unique<TFName>(dataPath(), shortlistPath(), &m_dialogs);
+        void operator()(TFName *w) const
+        {
+            w->close();
+            w->hide();
+            s_parked << w;
+        }
+    };
+    using Window = std::unique_ptr<TFName, Closer>;
+
+    Window start()
+    {
+        Window w(new TFName(dataPath(), shortlistPath(), &m_dialogs));
         w->resize(900, 700);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
