@@ -41,8 +41,9 @@ struct CandidateRow
 //    that breaks it switches the view to a position map.
 //  - mapped: any other order, a search or the chosen-only filter: the ids are
 //    listed once per open, in view order, in a table whose integer key is the
-//    position (in a private temporary database, dropped whole at the next
-//    open).
+//    position, in a temporary database of its own that is let go whole at the
+//    next open. A scan of the whole table is listed by a second connection in
+//    another thread while open() waits, calling progress.
 class CandidateView : public QObject
 {
     Q_OBJECT
