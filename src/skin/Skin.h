@@ -21,7 +21,7 @@ class QToolButton;
 
 namespace orv::skin {
 
-// The skin's colours (Delphi colour values in the comments).
+// The skin's colours (with their designer colour values).
 inline const QColor BorderColor{127, 127, 127};   // 8355711
 inline const QColor FaceColor{231, 231, 231};     // 15198183
 inline const QColor TitleCellColor{57, 115, 196}; // 12874553

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CandidateView.h"
 #include "Database.h"
 #include "Schema.h"
 
@@ -56,3 +57,12 @@ struct CandidateFixture
         db.exec(u"COMMIT"_s);
     }
 };
+
+// The names of every row of a view, in view order.
+inline QStringList names(const orv::CandidateView &view)
+{
+    QStringList out;
+    for (qint64 p = 0; p < view.rowCount(); ++p)
+        out << view.row(p).name;
+    return out;
+}

@@ -12,15 +12,6 @@ using orv::CandidateView;
 class TestBrowsing : public QObject
 {
     Q_OBJECT
-private:
-    static QStringList names(const CandidateView &view)
-    {
-        QStringList out;
-        for (qint64 p = 0; p < view.rowCount(); ++p)
-            out << view.row(p).name;
-        return out;
-    }
-
 private slots:
     void details_data()
     {

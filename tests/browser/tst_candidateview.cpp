@@ -9,15 +9,6 @@ using orv::CandidateView;
 class TestCandidateView : public QObject
 {
     Q_OBJECT
-private:
-    static QStringList names(const CandidateView &view)
-    {
-        QStringList out;
-        for (qint64 p = 0; p < view.rowCount(); ++p)
-            out << view.row(p).name;
-        return out;
-    }
-
 private slots:
     // The table order maps positions to ids; every position reads its row,
     // across page borders, and nothing outside the view is a row.

@@ -1,14 +1,13 @@
 #include "Compaction.h"
 #include "Database.h"
 #include "Schema.h"
+#include "../common/FileSizeLimit.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using orv::Database;
@@ -45,25 +44,6 @@ QString integrity(const QString &path)
     orv::Statement check = db.prepare(u"PRAGMA integrity_check"_s);
     return check.step() ? check.text(0) : QString();
 }
-
-// Refuses, as a failing disk would, every write past an offset: a resource
-// limit binds root too, where folder permissions would not.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 } // namespace
 

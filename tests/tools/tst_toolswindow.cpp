@@ -1,5 +1,6 @@
 // The word-list importers and the compaction at close, through the window.
 #include "../app/TestSupport.h"
+#include "../common/FileSizeLimit.h"
 
 #include "Skin.h"
 #include "UName.h"
@@ -11,32 +12,12 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
-#include <csignal>
 #include <memory>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Refuses every write past an offset, as a failing disk would; binds root too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 qint64 count(const QString &path, const QString &table)
 {
