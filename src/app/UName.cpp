@@ -452,9 +452,16 @@ void TFName::openConnection()
     adoConnData.close();
     try {
         adoConnData.open(m_dataFile);
-    } catch (const orv::Error &e) {
-        throw orv::Error(u"Cannot open the database file %1: %2.\nMake it with: %3"_s.arg(
-            m_dataFile, e.message(), orv::AppPaths::makeDataFileCommand()));
+    } catch (const orv::DatabaseError &e) {
+        // Say what to do: a busy file waits for the other program, a missing or
+        // damaged one is made again by the dictionary builder.
+        const QString makeIt = u"Make it with: %1"_s.arg(orv::AppPaths::makeDataFileCommand(m_dataFile));
+        if (!QFile::exists(m_dataFile))
+            throw orv::Error(u"The database file %1 does not exist.\n%2"_s.arg(m_dataFile, makeIt));
+        if (e.message().contains(u"locked"_s) || e.message().contains(u"busy"_s))
+            throw orv::Error(u"The database file %1 is in use by another program (%2). Close that program, "
+                             "then try again."_s.arg(m_dataFile, e.message()));
+        throw orv::Error(u"Cannot open the database file %1: %2.\n%3"_s.arg(m_dataFile, e.message(), makeIt));
     }
 }
 

@@ -22,9 +22,9 @@ QString shortlistFile()
     return QCoreApplication::applicationFilePath() + u".txt"_s;
 }
 
-QString makeDataFileCommand()
+QString makeDataFileCommand(const QString &path)
 {
-    return u"\"%1orvasel-dict\" --output \"%2\""_s.arg(executableFolder(), dataFile());
+    return u"\"%1orvasel-dict\" --output \"%2\""_s.arg(executableFolder(), path);
 }
 
 } // namespace orv::AppPaths

@@ -10,7 +10,7 @@ QString executableFolder();
 QString dataFile();
 // The shortlist file: the executable's full path with ".txt" appended.
 QString shortlistFile();
-// What a user runs to make a missing data.db, for error messages.
-QString makeDataFileCommand();
+// What a user runs to make the data file at path, for error messages.
+QString makeDataFileCommand(const QString &path);
 
 } // namespace orv::AppPaths

@@ -303,6 +303,20 @@ private slots:
         QVERIFY(dialogs.texts(u"error"_s).value(0).contains(u"file is not a database"_s));
     }
 
+    void lockedDataFileIsReported()
+    {
+        makeDataFile(dataPath());
+        orv::Database other(dataPath());
+        other.exec(u"BEGIN EXCLUSIVE"_s); // held past the busy timeout
+        ScriptedDialogs dialogs;
+        TFName w(dataPath(), shortlistPath(), &dialogs);
+        const QString error = dialogs.texts(u"error"_s).value(0);
+        QVERIFY2(error.contains(u"in use by another program"_s) && error.contains(dataPath()), qPrintable(error));
+        other.exec(u"ROLLBACK"_s);
+        // Once the other program lets go, commands that need the file reopen it.
+        QVERIFY(w.guarded([&] { w.execute(u"delete from tName"_s); }));
+    }
+
     void showsLeftCandidatesAndEmptiesThemAtClose()
     {
         makeDataFile(dataPath());
