@@ -1,5 +1,7 @@
 #include "Surname.h"
 
+#include "Text.h"
+
 #include "Database.h"
 #include "Query.h"
 
@@ -39,12 +41,7 @@ std::optional<SurnameRecord> findCharacter(Database &db, const QString &characte
 
 QString TrimSurname(const QString &text)
 {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
+    return trimBlanksAndControls(text);
 }
 
 int GbkLength(const QString &text)

@@ -1,5 +1,7 @@
 #include "WordListImport.h"
 
+#include "Text.h"
+
 #include "Database.h"
 
 #include <QList>
@@ -12,19 +14,6 @@ using namespace Qt::StringLiterals;
 namespace orv {
 
 namespace {
-
-// Leading and trailing blanks and control characters (below "!") go; a
-// full-width blank stays, as it is part of the text.
-QString trimControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() < 0x21)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() < 0x21)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // A line as whole characters, cut the way the line formats describe: positions
 // from 1, 0 for a separator that does not occur.
@@ -96,7 +85,7 @@ QVariantList cutLine(WordListFormat format, const QString &line, const QString &
     }
     case WordListFormat::WordDesc: {
         const qsizetype p = chars.find(U'：');
-        return {trimControls(chars.copy(1, p - 1)), edit9, wholeNumber(edit8), line};
+        return {trimBlanksAndControls(chars.copy(1, p - 1)), edit9, wholeNumber(edit8), line};
     }
     case WordListFormat::WordDesc2: {
         const qsizetype open = chars.find(U'（');
@@ -143,7 +132,7 @@ WordListImportResult ImportMemoLines(Database &db, WordListFormat format, const 
     }
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = trimControls(lines.at(i));
+        const QString line = trimBlanksAndControls(lines.at(i));
         if (line.isEmpty())
             continue;
         try {

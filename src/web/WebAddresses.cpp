@@ -1,5 +1,7 @@
 #include "WebAddresses.h"
 
+#include "Text.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -178,13 +180,7 @@ QUrl cnDomainCheck(const QString &py1)
 
 QString trimPinyin(const QString &py1)
 {
-    qsizetype from = 0;
-    qsizetype to = py1.size();
-    while (from < to && py1.at(from).unicode() < 33)
-        ++from;
-    while (to > from && py1.at(to - 1).unicode() < 33)
-        --to;
-    return py1.mid(from, to - from);
+    return trimBlanksAndControls(py1);
 }
 
 } // namespace WebAddresses
