@@ -211,6 +211,17 @@ void check(sqlite3 *db, int rc)
         qFatal("%s", sqlite3_errmsg(db));
 }
 
+// Ends a reference run: commit, close, take the figures and delete its file.
+Measure commitAndMeasure(sqlite3 *db, Measure m, const QElapsedTimer &clock, const QString &path)
+{
+    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    m.seconds = clock.nsecsElapsed() / 1e9;
+    m.peakMb = peakRssMb();
+    removeDb(path);
+    return m;
+}
+
 Measure floorRun(const QString &path, const QString &dictionary)
 {
     resetPeakRss();
@@ -239,12 +250,7 @@ Measure floorRun(const QString &path, const QString &dictionary)
     }
     sqlite3_finalize(firsts);
     sqlite3_finalize(insert);
-    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
-    sqlite3_close(db);
-    m.seconds = clock.nsecsElapsed() / 1e9;
-    m.peakMb = peakRssMb();
-    removeDb(path);
-    return m;
+    return commitAndMeasure(db, m, clock, path);
 }
 
 Measure crossJoinRun(const QString &path, const QString &dictionary)
@@ -264,12 +270,7 @@ Measure crossJoinRun(const QString &path, const QString &dictionary)
     Measure m;
     m.rows = sqlite3_changes64(db);
     m.statements = 1;
-    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
-    sqlite3_close(db);
-    m.seconds = clock.nsecsElapsed() / 1e9;
-    m.peakMb = peakRssMb();
-    removeDb(path);
-    return m;
+    return commitAndMeasure(db, m, clock, path);
 }
 
 } // namespace
