@@ -22,12 +22,12 @@ QString Seconds(const QDateTime &t)
     return t.toString(u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
-QString Names(const QList<Element> &elements, const QString &separator)
+QString Names(const QList<Element> &elements)
 {
     QStringList names;
     for (Element e : elements)
         names.append(ElementName(e));
-    return names.join(separator);
+    return names.join(u'、');
 }
 
 QJsonArray NameArray(const QList<Element> &elements)
@@ -103,9 +103,9 @@ QString ChartText(const BirthChart &chart)
     text += u"五行：%1（%2）\n"_s.arg(counts.join(u"  "_s),
                                      e.hiddenStems ? u"天干各 1，地支按藏干：本气 1、中气 0.5、余气 0.3"_s
                                                    : u"天干地支八字各计 1"_s);
-    text += u"缺：%1\n"_s.arg(e.missing.isEmpty() ? u"无"_s : Names(e.missing, u"、"_s));
-    text += u"弱：%1\n"_s.arg(e.weak.isEmpty() ? u"无"_s : Names(e.weak, u"、"_s));
-    text += u"宜补：%1\n"_s.arg(e.suggested.isEmpty() ? u"无（五行均衡）"_s : Names(e.suggested, u"、"_s));
+    text += u"缺：%1\n"_s.arg(e.missing.isEmpty() ? u"无"_s : Names(e.missing));
+    text += u"弱：%1\n"_s.arg(e.weak.isEmpty() ? u"无"_s : Names(e.weak));
+    text += u"宜补：%1\n"_s.arg(e.suggested.isEmpty() ? u"无（五行均衡）"_s : Names(e.suggested));
     text += u"说明：%1\n"_s.arg(kFolkNote);
     return text;
 }

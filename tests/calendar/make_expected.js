@@ -15,17 +15,16 @@ const { Solar, LunarYear } = require('lunar-javascript');
 const outDir = process.argv[2] || '.';
 const TERMS = ['小寒', '大寒', '立春', '雨水', '惊蛰', '春分', '清明', '谷雨', '立夏', '小满', '芒种', '夏至',
   '小暑', '大暑', '立秋', '处暑', '白露', '秋分', '寒露', '霜降', '立冬', '小雪', '大雪', '冬至'];
-const JIE = TERMS.filter((_, i) => i % 2 === 0);
 
 // Where a birth lies within a minute of a term and this table's source and
 // Orvasel place the term on different sides of the birth, the row says which
 // result the tests expect and why: "field=value …; why". Filled in after
 // comparing. In every case the term falls within the birth's minute (a birth
-// is read as hh:mm:00) and the two computed moments differ by 16–32 s, less
-// than either's stated accuracy; Orvasel's own moment decides, so that the
-// pillars it prints always agree with the term moment it prints beside them.
-// After 2025 most of the gap is ΔT, which for future years is a forecast
-// (Orvasel: the Espenak–Meeus polynomial).
+// is read as hh:mm:00) and the two computed moments differ by 16–32 s. All
+// are after 2040, where most of that gap is ΔT, which for future years is a
+// forecast (Orvasel: the Espenak–Meeus polynomial) that neither side can
+// settle. Orvasel's own moment decides, so that the pillars it prints always
+// agree with the term moment it prints beside them.
 const ORVASEL_FIRST = 'Orvasel\'s term moment decides';
 const DECISIONS = {
   '2041-02-03 19:25': `year=辛酉 month=庚寅 zodiacLichun=鸡; 立春 19:24:53 by Orvasel, 19:25:11 here: ${ORVASEL_FIRST}, the birth is 7 s after it`,
