@@ -134,8 +134,9 @@ private slots:
     {
         ScriptedDialogs dialogs;
         auto w = start(dialogs);
-        QCOMPARE(w->windowTitle(), u"Orvasel www.orvasel.com "_s);
-        QCOMPARE(w->suiForm1->titleBar()->caption(), w->windowTitle());
+        // The task bar shows the program's title, the skinned title bar the caption.
+        QCOMPARE(w->windowTitle(), u"电脑Orvasel"_s);
+        QCOMPARE(w->suiForm1->titleBar()->caption(), u"Orvasel www.orvasel.com "_s);
         QCOMPARE(w->geometry(), QRect(209, 114, 744, 513));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

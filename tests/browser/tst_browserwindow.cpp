@@ -292,7 +292,7 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(w->ADOQuery2.mapping(), orv::CandidateView::Mapping::Direct);
         orv::Database db(dataPath());
-        orv::Statement st = db.prepare(u"SELECT Name, PY FROM tName ORDER BY Name, py"_s);
+        orv::Statement st = db.prepare(u"SELECT Name, PY FROM tName ORDER BY pyKey"_s);
         QStringList expected, shown;
         while (st.step())
             expected << st.text(0) + u'|' + st.text(1);
