@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,17 @@ private slots:
             QCOMPARE(c->pos(), geometry.topLeft());
         else
             QCOMPARE(c->geometry(), geometry);
+    }
+
+    // The window's face draws every character of the dictionary, the rare
+    // extension characters of levels 1 and 2 included.
+    void fontDrawsEveryCharacter()
+    {
+        const QFontMetrics metrics(orv::skin::defaultFont());
+        for (char32_t c : U"㧐㧟䏝𬉼㤘𠳐䥽䁖𥻗䦃㸆欧阳")
+            if (c)
+                QVERIFY2(metrics.inFontUcs4(c), qPrintable(QString::fromUcs4(&c, 1)));
+        QCOMPARE(orv::skin::defaultFont().pixelSize(), 11);
     }
 
     void settings()
