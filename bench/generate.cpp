@@ -229,17 +229,17 @@ Measure floorRun(const QString &path, const QString &dictionary)
     check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
     sqlite3_stmt *firsts = nullptr, *insert = nullptr;
     check(db, sqlite3_prepare_v2(db,
-                                 "SELECT Word, PY, CAST(YD AS TEXT), PY1, wuxing, strokes, fnORln, sex, xiong"
-                                 " FROM d.tWord WHERE 1=1  and  xiong='0'",
+                                 "SELECT Word, PY, CAST(YD AS TEXT), PY1, wuxing, strokes, fnORln, sex, xiong,"
+                                 " ID*65536 FROM d.tWord WHERE 1=1  and  xiong='0'",
                                  -1, &firsts, nullptr));
     check(db, sqlite3_prepare_v2(db,
-                                 "INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong)"
+                                 "INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey)"
                                  " SELECT ?1||Word, ?2||PY, ?3||CAST(YD AS TEXT), ?4||PY1, ?5||wuxing, ?6+strokes,"
-                                 " ?7||fnORln, ?8||sex, ?9+xiong FROM d.tWord WHERE 1=1  and  xiong='0'",
+                                 " ?7||fnORln, ?8||sex, ?9+xiong, ?10+ID FROM d.tWord WHERE 1=1  and  xiong='0'",
                                  -1, &insert, nullptr));
     Measure m;
     while (sqlite3_step(firsts) == SQLITE_ROW) {
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
             sqlite3_bind_value(insert, i + 1, sqlite3_column_value(firsts, i));
         check(db, sqlite3_step(insert));
         m.rows += sqlite3_changes64(db);
@@ -259,10 +259,10 @@ Measure crossJoinRun(const QString &path, const QString &dictionary)
     sqlite3 *db = openFresh(path, dictionary);
     check(db, sqlite3_exec(db,
                            "BEGIN;"
-                           "INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong)"
+                           "INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey)"
                            " SELECT f.Word||s.Word, f.PY||s.PY, CAST(f.YD AS TEXT)||CAST(s.YD AS TEXT), f.PY1||s.PY1,"
                            " f.wuxing||s.wuxing, f.strokes+s.strokes, f.fnORln||s.fnORln, f.sex||s.sex,"
-                           " f.xiong+s.xiong FROM d.tWord AS f, d.tWord AS s"
+                           " f.xiong+s.xiong, f.ID*65536+s.ID FROM d.tWord AS f, d.tWord AS s"
                            " WHERE f.xiong='0' AND s.xiong='0';",
                            nullptr, nullptr, nullptr));
     Measure m;
