@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libsqlite3-dev
   unicode-data bzip2 libbz2-dev
-  fonts-wqy-microhei xvfb xauth
+  fonts-noto-cjk fonts-wqy-microhei xvfb xauth
 )
 
 missing=()

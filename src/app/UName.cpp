@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -37,8 +38,6 @@
 
 using namespace Qt::StringLiterals;
 
-TFName *FName = nullptr;
-
 // Cells are drawn by the window's drawing handler, as the grid's own default
 // drawing is off.
 class GridDelegate : public QStyledItemDelegate
@@ -48,10 +47,6 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         m_window->guarded([&] { m_window->suiDBGrid1DrawColumnCell(painter, option, index); });
-    }
-    void defaultPaint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
-        QStyledItemDelegate::paint(painter, option, index);
     }
 
 private:
@@ -138,19 +133,12 @@ TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialo
       m_messageBoxes(std::make_unique<orv::MessageBoxDialogs>(this)),
       m_dialogs(dialogs ? dialogs : m_messageBoxes.get())
 {
-    FName = this;
-    ADOQuery1.setRequiredFields(
-        {u"ID"_s, u"Word"_s, u"PY"_s, u"YD"_s, u"PY1"_s, u"strokes"_s, u"fnORln"_s, u"sex"_s, u"xiong"_s, u"wuxing"_s});
     buildWindow();
     bindEvents();
     guarded([this] { FormCreate(); });
 }
 
-TFName::~TFName()
-{
-    if (FName == this)
-        FName = nullptr;
-}
+TFName::~TFName() = default;
 
 void TFName::setDialogs(orv::Dialogs *dialogs)
 {
@@ -179,7 +167,9 @@ bool TFName::guarded(const std::function<void()> &handler)
 void TFName::buildWindow()
 {
     setObjectName(u"FName"_s);
-    setWindowTitle(u"Orvasel %1 "_s.arg(MakerAddress));
+    // The task bar names the program by its title; the skinned title bar
+    // shows the window's own caption.
+    setWindowTitle(orv::appTitle());
     setFont(orv::skin::defaultFont());
     setMinimumSize(130, 50);
     setGeometry(209, 114, 744, 513);
@@ -188,7 +178,7 @@ void TFName::buildWindow()
     outer->setContentsMargins(0, 0, 0, 0);
     suiForm1 = new orv::skin::Form(this);
     suiForm1->setObjectName(u"suiForm1"_s);
-    suiForm1->titleBar()->setCaption(windowTitle());
+    suiForm1->titleBar()->setCaption(u"Orvasel %1 "_s.arg(MakerAddress));
     outer->addWidget(suiForm1);
 
     auto *client = new QVBoxLayout(suiForm1->client());
@@ -266,6 +256,14 @@ void TFName::buildTopPanel()
     suiButton9 = button(p, u"suiButton9"_s, u"上一字"_s, 368, 130, 49, 27);
     suiButton10 = button(p, u"suiButton10"_s, u"下一音"_s, 416, 130, 49, 27);
 
+    // A detail whose text the edit clips shows the whole text as its tooltip.
+    for (QLineEdit *detail : {Edit1, Edit2, Edit3, Edit5, Edit6, Edit7}) {
+        connect(detail, &QLineEdit::textChanged, detail, [detail](const QString &text) {
+            const int room = detail->contentsRect().width() - 6; // the frame's and text's margins
+            detail->setToolTip(detail->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+        });
+    }
+
     const QList<QWidget *> tabOrder = {suiEdit1, suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1, Edit1,
                                        Edit2, Edit3, Edit4, suiButton2, CheckBox1, suiButton3, suiButton4, Edit5,
                                        Edit6, Edit7, suiMemo1, CheckBox2, CheckBox3, CheckBox4, CheckBox5,
@@ -316,6 +314,11 @@ void TFName::buildPages()
     gridRow->addWidget(suiDBGrid1, 1);
     gridRow->addWidget(suiScrollBar1);
     names->addLayout(gridRow, 1);
+    // How many names the grid lists, after a run, a search, a sort or the filter.
+    lStatus = new QLabel(suiTabSheet2);
+    lStatus->setObjectName(u"lStatus"_s);
+    lStatus->setContentsMargins(4, 1, 4, 1);
+    names->addWidget(lStatus);
     names->addWidget(WebBrowser1);
 
     DataSource1 = new orv::CandidateModel(&ADOQuery2, this);
@@ -420,7 +423,7 @@ void TFName::bindEvents()
                            CheckBox9, CheckBox10})
         BIND(box, &QCheckBox::clicked, &TFName::CheckBox1Click);
     BIND(suiDBGrid1, &QAbstractItemView::clicked, &TFName::suiDBGrid1CellClick);
-    BIND(suiDBGrid1, &QAbstractItemView::doubleClicked, &TFName::suiDBGrid1DblClick);
+    BIND(suiDBGrid1, &orv::skin::DBGrid::gridDoubleClicked, &TFName::suiDBGrid1DblClick);
     BIND(N1, &QAction::triggered, &TFName::N1Click);
     BIND(N2, &QAction::triggered, &TFName::N2Click);
     BIND(N3, &QAction::triggered, &TFName::N3Click);
@@ -442,7 +445,10 @@ void TFName::bindEvents()
             handlerStarted(u"WebBrowser1DocumentComplete"_s);
         guarded([this, ok] { WebBrowser1DocumentComplete(ok); });
     });
+    // The sound look-up's moves raise the same handler, which looks at the
+    // candidate view only.
     ADOQuery2.afterScroll = [this] { guarded([this] { ADOQuery2AfterScroll(); }); };
+    ADOQuery4.afterScroll = ADOQuery2.afterScroll;
 }
 
 // --- database ----------------------------------------------------------------
@@ -647,8 +653,10 @@ void TFName::GenerateCandidates(bool anyCombination)
     try {
         if (!adoConnData.isOpen())
             openConnection();
-        orv::Generate(adoConnData, request, callbacks);
+        const orv::GenerationResult result = orv::Generate(adoConnData, request, callbacks);
         reopen();
+        showCount(result.stopped ? u"已中断，共 %1 个名字"_s : u"共 %1 个名字"_s);
+        suiDBGrid1->setFocus();
     } catch (...) {
         // The window comes back to its idle state, showing what tName holds.
         try {
@@ -666,7 +674,37 @@ void TFName::GenerateCandidates(bool anyCombination)
 
 void TFName::defaultDrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    m_gridDelegate->defaultPaint(painter, option, index);
+    drawCell(painter, option, index, index.data(Qt::DisplayRole).toString(), false);
+}
+
+// Fills the cell and writes its text, from the top-left corner for a mark or
+// with the grid's small inset otherwise. The current cell is green while the
+// grid has the focus and yellow when it has not; a chosen row's yellow and
+// a mark's colour go over that, so only chosen rows are yellow end to end.
+void TFName::drawCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                      const QString &text, bool atCorner)
+{
+    const bool current = option.state & QStyle::State_Selected;
+    const bool focused = current && suiDBGrid1->hasFocus();
+    const QVariant chosen = index.data(Qt::BackgroundRole);
+    const QVariant mark = index.data(Qt::ForegroundRole);
+    QColor background = option.palette.base().color();
+    if (chosen.isValid())
+        background = chosen.value<QBrush>().color();
+    else if (current)
+        background = focused ? orv::skin::FocusedCellColor : orv::skin::SelectedCellColor;
+    QColor foreground = Qt::black;
+    if (mark.isValid())
+        foreground = mark.value<QBrush>().color();
+    else if (focused && !chosen.isValid())
+        foreground = Qt::white;
+    painter->save();
+    painter->fillRect(option.rect, background);
+    painter->setPen(foreground);
+    painter->setFont(option.font);
+    const QRect textRect = atCorner ? option.rect : option.rect.adjusted(2, 2, 0, 0);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter->restore();
 }
 
 void TFName::suiDBGrid1DrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
@@ -676,17 +714,7 @@ void TFName::suiDBGrid1DrawColumnCell(QPainter *painter, const QStyleOptionViewI
         defaultDrawColumnCell(painter, option, index); // a chosen row's yellow comes with the cell
         return;
     }
-    // A mark: the cell filled with the row's colour, the text from its top-left corner.
-    const QVariant background = index.data(Qt::BackgroundRole);
-    painter->save();
-    painter->fillRect(option.rect, background.isValid() ? background.value<QBrush>()
-                                   : (option.state & QStyle::State_Selected) ? option.palette.highlight()
-                                                                             : option.palette.base());
-    painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
-    painter->setFont(option.font);
-    painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      index.data(orv::CandidateModel::DrawnTextRole).toString());
-    painter->restore();
+    drawCell(painter, option, index, index.data(orv::CandidateModel::DrawnTextRole).toString(), true);
 }
 
 void TFName::suiDBGrid1DrawDataCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
@@ -717,8 +745,9 @@ void TFName::suiDBGrid1CellClick()
         Edit7->clear();
         suiMemo1->clear();
         Edit7->setText(d.xiong);
-        for (const QString &line : orv::remarkLines(ADOQuery3, row.name))
-            suiMemo1->appendPlainText(line);
+        // One line per dictionary row; an empty remark is an empty line, the
+        // first one too.
+        suiMemo1->setPlainText(orv::remarkLines(ADOQuery3, row.name).join(u'\n'));
     } catch (...) {
     }
 }
@@ -787,6 +816,12 @@ void TFName::openCandidates(const std::function<void()> &open)
 void TFName::sortCandidates(orv::SortKey key)
 {
     openCandidates([&] { orv::sortCandidates(ADOQuery2, key, Edit4->text()); });
+    showCount(u"共 %1 个名字"_s);
+}
+
+void TFName::showCount(const QString &pattern)
+{
+    lStatus->setText(pattern.arg(QLocale(QLocale::Chinese, QLocale::China).toString(ADOQuery2.rowCount())));
 }
 
 // --- handlers filled by their subsystems ---------------------------------------
@@ -809,6 +844,7 @@ void TFName::suiButton2Click()
     // Enabled again however the search ends.
     const auto enable = qScopeGuard([this] { suiButton2->setEnabled(true); });
     openCandidates([this] { orv::searchCandidates(ADOQuery2, Edit4->text()); });
+    showCount(u"找到 %1 个名字"_s);
 }
 void TFName::CheckBox1Click()
 {
@@ -817,6 +853,7 @@ void TFName::CheckBox1Click()
     if (!CheckBox1->isChecked() && !ADOQuery2.chosenOnly())
         return;
     openCandidates([this] { ADOQuery2.setFilter(CheckBox1->isChecked() ? u"Flag=true"_s : QString()); });
+    showCount(ADOQuery2.chosenOnly() ? u"已选中 %1 个名字"_s : u"共 %1 个名字"_s);
 }
 void TFName::suiButton3Click()
 {

@@ -128,6 +128,7 @@ public:
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
            *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
     QLabel *lName = nullptr, *lPY = nullptr, *lYD = nullptr;
+    QLabel *lStatus = nullptr; // under the grid: how many names it lists
     orv::skin::Edit *suiEdit1 = nullptr;
     orv::skin::SpinEdit *suiSpinEdit1 = nullptr;
     orv::skin::ComboBox *suiComboBox1 = nullptr, *suiComboBox2 = nullptr;
@@ -154,7 +155,6 @@ public:
 
     // The connection and the query roles.
     orv::Database adoConnData;
-    orv::Query ADOQuery1{&adoConnData}; // the dictionary scan
     orv::CandidateView ADOQuery2{&adoConnData}; // the candidate view
     orv::Query ADOQuery3{&adoConnData}; // remarks and the stored surname
     orv::Query ADOQuery4{&adoConnData}; // sound look-ups
@@ -173,6 +173,8 @@ public:
     void openConnection();
     // The grid's own drawing of a cell, for a handler that draws nothing special.
     void defaultDrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
+    void drawCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                  const QString &text, bool atCorner);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -193,6 +195,8 @@ private:
     // Runs an open of the candidate view with a wait cursor and progress.
     void openCandidates(const std::function<void()> &open);
     void sortCandidates(orv::SortKey key);
+    // The status line: the pattern with the view's row count for %1.
+    void showCount(const QString &pattern);
     void buildWindow();
     void buildTopPanel();
     void buildPages();
@@ -210,5 +214,3 @@ private:
     orv::AdStrip *m_adStrip = nullptr;
     orv::SearchPages *m_searchPages = nullptr;
 };
-
-extern TFName *FName;

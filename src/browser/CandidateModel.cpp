@@ -81,8 +81,6 @@ QVariant CandidateModel::headerData(int section, Qt::Orientation orientation, in
             return {};
         if (role == Qt::DisplayRole)
             return columnTitle(section);
-        if (role == Qt::SizeHintRole)
-            return QSize(columnWidth(section), -1);
         return {};
     }
     return {}; // the row indicator column shows no numbers
@@ -216,8 +214,9 @@ void CandidateModel::syncSelection()
         m_selection->clearSelection();
     } else {
         const int column = qMax(0, m_selection->currentIndex().column());
-        m_selection->setCurrentIndex(index(row, column),
-                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Only the current cell is selected: a whole row in colour would look
+        // like a chosen one.
+        m_selection->setCurrentIndex(index(row, column), QItemSelectionModel::ClearAndSelect);
     }
     m_syncing = false;
 }

@@ -25,7 +25,8 @@ namespace orv {
 
 namespace {
 
-const QString RowColumns = u"t.id, t.Name, t.PY, t.YD, t.py1, t.wuxing, t.strokes, t.fnORln, t.sex, t.xiong, t.Flag"_s;
+const QString RowColumns =
+    u"t.id, t.Name, t.PY, t.YD, t.py1, t.wuxing, t.strokes, t.fnORln, t.sex, t.xiong, t.Flag, t.pyKey"_s;
 
 CandidateRow readRow(const Statement &st)
 {
@@ -41,6 +42,7 @@ CandidateRow readRow(const Statement &st)
     r.sex = st.text(8);
     r.xiong = st.value(9);
     r.flag = st.int64(10) != 0;
+    r.pyKey = st.value(11);
     return r;
 }
 
@@ -63,10 +65,38 @@ int compareText(const QString &a, const QString &b)
     return x < y ? -1 : (x == y ? 0 : 1);
 }
 
+// "order by Name,py" is Chinese dictionary order: by the order key a
+// generation run gives every candidate, and by the texts where the keys tie
+// (rows without a key, from a table made before there were keys).
 bool inNamePyOrder(const CandidateRow &a, const CandidateRow &b)
 {
+    const qint64 x = a.pyKey.isNull() ? -1 : a.pyKey.toLongLong();
+    const qint64 y = b.pyKey.isNull() ? -1 : b.pyKey.toLongLong();
+    if (x != y)
+        return x < y;
     const int c = compareText(a.name, b.name);
     return c < 0 || (c == 0 && compareText(a.py, b.py) <= 0);
+}
+
+// The SQL order of an order list of the grid's columns: names and pinyin go
+// by the order key first (Chinese dictionary order), every other column's
+// ties by it too.
+QString sqlOrder(const QString &orderBy)
+{
+    QStringList keys;
+    bool keyed = false;
+    for (const QString &part : orderBy.split(u',', Qt::SkipEmptyParts)) {
+        const QString column = part.trimmed();
+        const QString c = column.toLower();
+        if ((c == u"name" || c == u"py") && !keyed) {
+            keys << u"pyKey"_s;
+            keyed = true;
+        }
+        keys << column;
+    }
+    if (!keyed)
+        keys << u"pyKey"_s;
+    return keys.join(u", "_s);
 }
 
 // Passes an id through and notes it: a scan in id order shows how far it got.
@@ -256,7 +286,7 @@ QString CandidateView::mapQuery(bool noteProgress) const
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
     // Ties keep the table's order, as the database would give them.
-    sql += m_orderBy.isEmpty() ? u" ORDER BY id"_s : u" ORDER BY %1, id"_s.arg(m_orderBy);
+    sql += m_orderBy.isEmpty() ? u" ORDER BY id"_s : u" ORDER BY %1, id"_s.arg(sqlOrder(m_orderBy));
     return sql;
 }
 

@@ -41,6 +41,14 @@ void Query::open()
     m_pos = 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
+    if (!m_rows.isEmpty())
+        scrolled();
+}
+
+void Query::scrolled()
+{
+    if (afterScroll)
+        afterScroll();
 }
 
 void Query::close()
@@ -57,6 +65,7 @@ void Query::first()
     m_pos = 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
+    scrolled();
 }
 
 void Query::last()
@@ -64,6 +73,7 @@ void Query::last()
     m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.isEmpty();
+    scrolled();
 }
 
 void Query::next()
@@ -73,6 +83,7 @@ void Query::next()
         ++m_pos;
     else
         m_eof = true;
+    scrolled();
 }
 
 void Query::prior()
@@ -82,6 +93,7 @@ void Query::prior()
         --m_pos;
     else
         m_bof = true;
+    scrolled();
 }
 
 int Query::fieldIndex(const QString &name) const

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace orv {
 
 class Database;
@@ -44,6 +46,10 @@ public:
     void next();
     void prior();
 
+    // Called after every move of the current row and after an open that
+    // yields rows.
+    std::function<void()> afterScroll;
+
     [[nodiscard]] QStringList fieldNames() const { return m_columns; }
     [[nodiscard]] bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     // The current row's field; throws when the field does not exist or there is
@@ -53,6 +59,7 @@ public:
     [[nodiscard]] QString fieldText(const QString &name) const;
 
 private:
+    void scrolled();
     [[nodiscard]] int fieldIndex(const QString &name) const;
 
     Database *m_db = nullptr;

@@ -40,7 +40,8 @@ void createMissingTables(Database &db)
             "id INTEGER PRIMARY KEY,"
             "Name TEXT, PY TEXT, YD TEXT, py1 TEXT, wuxing TEXT,"
             "strokes INTEGER, fnORln TEXT, sex TEXT, xiong INTEGER,"
-            "Flag INTEGER NOT NULL DEFAULT 0"
+            "Flag INTEGER NOT NULL DEFAULT 0,"
+            "pyKey INTEGER"
             ") STRICT;"
             // The chosen-only filter reads the few chosen rows from this index
             // instead of scanning millions; rows with Flag 0 cost it nothing.
@@ -53,6 +54,11 @@ void createMissingTables(Database &db)
             "CREATE TABLE IF NOT EXISTS TWordDesc2 (Word TEXT, BF INTEGER, Remark TEXT) STRICT;"
             "CREATE TABLE IF NOT EXISTS TWordDesc3 (Word TEXT, Remark TEXT, BF INTEGER) STRICT;"
             "CREATE TABLE IF NOT EXISTS TwordDiao (Word TEXT, PY TEXT) STRICT;"_s);
+    // A candidate table made before names had an order key gains it; its rows
+    // (a killed run's leftovers) keep no key and sort after their names.
+    Statement columns = db.prepare(u"SELECT count(*) FROM pragma_table_info('tName') WHERE name='pyKey'"_s);
+    if (columns.step() && columns.int64(0) == 0)
+        db.exec(u"ALTER TABLE tName ADD COLUMN pyKey INTEGER;"_s);
 }
 
 } // namespace orv::Schema

@@ -17,46 +17,48 @@ namespace orv {
 
 namespace {
 
-// The run reads two sorted, pre-filtered copies of the dictionary: the first
-// characters and the second characters. Keyed by (Word, PY, ID), a plain scan
-// yields the rows in the order "order by Name,py" wants, so every statement
-// lays its rows down already in display order and nothing sorts the result.
-const QString CopyTable = u"CREATE TEMP TABLE %1(Word, PY, ID, YD, PY1, wuxing, strokes, fnORln, sex, xiong,"
-                          " PRIMARY KEY(Word, PY, ID)) WITHOUT ROWID"_s;
+// Every candidate is laid down in Chinese dictionary order: by the reading's
+// toneless syllable, then its tone (1, 2, 3, 4, neutral last), then its
+// simplified strokes, then the character's code point. Each dictionary row
+// gets its rank in that order; a candidate's pyKey is the rank of its first
+// row times PyKeyBase plus the rank of its second, so "order by Name,py"
+// is the order of pyKey and the table's own order.
+const QString RankTable =
+    u"CREATE TEMP TABLE orv_rank AS SELECT ID, row_number() OVER ("
+    "ORDER BY coalesce(PY1,''), CASE coalesce(YD,0) WHEN 0 THEN 5 ELSE YD END, coalesce(strokes,0), Word, ID) AS o"
+    " FROM tWord"_s;
+
+// The run reads two copies of the dictionary, each in rank order: the first
+// characters and the second characters.
+const QString CopyTable = u"CREATE TEMP TABLE %1(o INTEGER PRIMARY KEY, Word, PY, ID, YD, PY1, wuxing, strokes,"
+                          " fnORln, sex, xiong)"_s;
 
 // First characters are read as text, as the window reads a dictionary row:
 // a null is the empty text (and an empty stroke count is 0 in a sum).
-const QString FirstCopy = u"INSERT INTO temp.orv_first SELECT coalesce(Word,''), coalesce(PY,''), ID,"
+const QString FirstCopy = u"INSERT INTO temp.orv_first SELECT o, coalesce(Word,''), coalesce(PY,''), ID,"
                           " coalesce(CAST(YD AS TEXT),''), coalesce(PY1,''), coalesce(wuxing,''), strokes,"
-                          " coalesce(fnORln,''), coalesce(sex,''), coalesce(xiong,'') FROM tWord WHERE "_s;
+                          " coalesce(fnORln,''), coalesce(sex,''), coalesce(xiong,'')"
+                          " FROM tWord JOIN temp.orv_rank USING (ID) WHERE "_s;
 // Second characters keep their nulls: a null column makes the joined value null.
-const QString SecondCopy = u"INSERT INTO temp.orv_second SELECT coalesce(Word,''), coalesce(PY,''), ID,"
-                           " CAST(YD AS TEXT), PY1, wuxing, strokes, fnORln, sex, xiong FROM tWord WHERE "_s;
+const QString SecondCopy = u"INSERT INTO temp.orv_second SELECT o, coalesce(Word,''), coalesce(PY,''), ID,"
+                           " CAST(YD AS TEXT), PY1, wuxing, strokes, fnORln, sex, xiong"
+                           " FROM tWord JOIN temp.orv_rank USING (ID) WHERE "_s;
 
-const QString InsertColumns = u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) "_s;
+const QString InsertColumns = u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey) "_s;
 
-// A first character with one reading: its values bound, paired with every
-// second character in (Word, PY) order.
-const QString PairOneReading =
+// One first row: its values bound, paired with every second character in rank
+// order, so each statement lays its rows down in display order.
+const QString PairStatement =
     InsertColumns
-    + u"SELECT ?1||Word, ?2||PY, ?3||YD, ?4||PY1, ?5||wuxing, ?6+strokes, ?7||fnORln, ?8||sex, ?9+xiong"
-      " FROM temp.orv_second ORDER BY Word, PY, ID"_s;
+    + u"SELECT ?1||Word, ?2||PY, ?3||YD, ?4||PY1, ?5||wuxing, ?6+strokes, ?7||fnORln, ?8||sex, ?9+xiong, ?10+o"
+      " FROM temp.orv_second ORDER BY o"_s;
 
-// A first character with several readings: its rows of one second character
-// interleave by the joined pinyin, so those few rows are sorted within each
-// second character while the second characters are still scanned in order.
-const QString PairSeveralReadings =
-    InsertColumns
-    + u"SELECT f.Word||s.Word, f.PY||s.PY, f.YD||s.YD, f.PY1||s.PY1, f.wuxing||s.wuxing,"
-      " coalesce(f.strokes,0)+s.strokes, f.fnORln||s.fnORln, f.sex||s.sex, f.xiong+s.xiong"
-      " FROM temp.orv_second AS s CROSS JOIN temp.orv_first AS f WHERE f.Word=?1"
-      " ORDER BY s.Word, f.PY||s.PY"_s;
-
-const QString InsertOne = InsertColumns + u"VALUES(?,?,?,?,?,?,?,?,?)"_s;
+const QString InsertOne = InsertColumns + u"VALUES(?,?,?,?,?,?,?,?,?,?)"_s;
 
 struct FirstRow
 {
     QString word;
+    qint64 key = 0;      // the row's rank times PyKeyBase
     QVariantList values; // Word, PY, YD, PY1, wuxing, strokes, fnORln, sex, xiong
 };
 
@@ -157,7 +159,9 @@ private:
     void fill()
     {
 
-        m_db.exec(u"DROP TABLE IF EXISTS temp.orv_first; DROP TABLE IF EXISTS temp.orv_second;"_s);
+        m_db.exec(u"DROP TABLE IF EXISTS temp.orv_first; DROP TABLE IF EXISTS temp.orv_second;"
+                  "DROP TABLE IF EXISTS temp.orv_rank;"_s);
+        m_db.exec(RankTable);
         m_db.exec(CopyTable.arg(u"orv_first"_s));
         m_db.exec(CopyTable.arg(u"orv_second"_s));
         const bool byTone = m_request.mode != GenerationMode::AnyCombination;
@@ -165,7 +169,6 @@ private:
             m_db.exec(FirstCopy + u"YD=? "_s + m_exclusion, {m_request.firstTone});
         else
             m_db.exec(FirstCopy + u"1=1 "_s + m_exclusion);
-        m_singleChars = allSingleCharacters(u"orv_first"_s);
         if (m_request.mode == GenerationMode::AnyCombination)
             fillSecond(std::nullopt);
         pump();
@@ -177,9 +180,8 @@ private:
                 fillPairs();
         }
         m_result.stopped = stopRequested();
-        m_result.inNameOrder = m_singleChars;
 
-        m_db.exec(u"DROP TABLE temp.orv_first; DROP TABLE temp.orv_second;"_s);
+        m_db.exec(u"DROP TABLE temp.orv_first; DROP TABLE temp.orv_second; DROP TABLE temp.orv_rank;"_s);
     }
 
     void pump()
@@ -188,12 +190,6 @@ private:
             m_cb.pump();
     }
     bool stopRequested() const { return m_cb.stopRequested && m_cb.stopRequested(); }
-
-    bool allSingleCharacters(const QString &table)
-    {
-        Statement st = m_db.prepare(u"SELECT count(*) FROM temp.%1 WHERE length(Word)<>1"_s.arg(table));
-        return st.step() && st.int64(0) == 0;
-    }
 
     // Second characters of a tone (by tones), or of any tone.
     void fillSecond(std::optional<int> tone)
@@ -204,13 +200,12 @@ private:
         else
             m_db.exec(SecondCopy + u"1=1 "_s + m_exclusion);
         m_secondTone = tone;
-        m_singleChars = m_singleChars && allSingleCharacters(u"orv_second"_s);
     }
 
     QList<FirstRow> firstRows(bool strokesAsZero)
     {
         Statement st = m_db.prepare(
-            u"SELECT Word, PY, YD, PY1, wuxing, %1, fnORln, sex, xiong FROM temp.orv_first ORDER BY Word, PY, ID"_s
+            u"SELECT Word, PY, YD, PY1, wuxing, %1, fnORln, sex, xiong, o FROM temp.orv_first ORDER BY o"_s
                 .arg(strokesAsZero ? u"coalesce(strokes,0)"_s : u"strokes"_s));
         QList<FirstRow> rows;
         while (st.step()) {
@@ -218,6 +213,7 @@ private:
             r.word = st.text(0);
             for (int i = 0; i < 9; ++i)
                 r.values << st.value(i);
+            r.key = st.int64(9) * PyKeyBase;
             rows << r;
         }
         return rows;
@@ -258,35 +254,25 @@ private:
             // An empty mark is no number: leave the column empty.
             if (values[8].toString().isEmpty())
                 values[8] = QVariant();
-            insert.bindAll(values);
+            insert.bindAll(values << r.key);
             execCandidates(insert);
             if (stepDone())
                 return;
         }
     }
 
+    // One statement per first dictionary row: the stop button is seen after
+    // each of them.
     void fillPairs()
     {
-        Statement one = m_db.prepare(PairOneReading);
-        Statement several = m_db.prepare(PairSeveralReadings);
-        const QList<FirstRow> rows = firstRows(true);
-        for (qsizetype i = 0; i < rows.size();) {
-            qsizetype end = i + 1;
-            while (end < rows.size() && rows[end].word == rows[i].word)
-                ++end;
-            const FirstRow &first = rows[i];
+        Statement pairs = m_db.prepare(PairStatement);
+        for (const FirstRow &first : firstRows(true)) {
             if (m_cb.rowStarted)
                 m_cb.rowStarted(first.word);
             if (secondReady()) {
-                if (end - i == 1) {
-                    one.bindAll(first.values);
-                    execCandidates(one);
-                } else {
-                    several.bind(1, first.word);
-                    execCandidates(several);
-                }
+                pairs.bindAll(QVariantList(first.values) << first.key);
+                execCandidates(pairs);
             }
-            i = end;
             if (stepDone())
                 return;
         }
@@ -316,7 +302,6 @@ private:
     const QString m_exclusion;
     GenerationResult m_result;
     std::optional<int> m_secondTone;
-    bool m_singleChars = true;
     WriteBack m_writeBack{m_db.path()};
 };
 

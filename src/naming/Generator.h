@@ -33,7 +33,7 @@ struct GenerationCallbacks
 {
     // After the look-up, before the record is stored (FXing… fields, Edit2/Edit3).
     std::function<void(const SurnameRecord &)> surnameResolved;
-    // Before each dictionary character's statement (Label5).
+    // Before each dictionary row's statement (Label5).
     std::function<void(const QString &word)> rowStarted;
     // After every character and after each set-up step: let the window live.
     std::function<void()> pump;
@@ -51,10 +51,11 @@ struct GenerationResult
     int statements = 0;  // statements run (one per first character; per row for one-character names)
     int failures = 0;
     bool stopped = false;
-    // tName's ids run 1…rows in the order of "order by Name,py" (every
-    // dictionary Word is one character); a view may then page by id.
-    bool inNameOrder = false;
 };
+
+// A candidate's pyKey: the rank of its first character's reading in Chinese
+// dictionary order times this, plus the rank of the second's (0 for none).
+inline constexpr qint64 PyKeyBase = 65536;
 
 // One generation run: look up and store the surname and empty tName (committed
 // at once), then fill tName for the mode in one write transaction committed at

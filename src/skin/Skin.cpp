@@ -1,5 +1,6 @@
 #include "Skin.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,16 +42,16 @@ QToolButton *titleButton(QWidget *parent, const QString &name, const QColor &col
 QFont defaultFont()
 {
     QFont f;
-    f.setFamilies({u"MS Sans Serif"_s, u"WenQuanYi Micro Hei"_s});
-    f.setPixelSize(12);
+    f.setFamilies({u"MS Sans Serif"_s, u"Noto Sans CJK SC"_s, u"WenQuanYi Micro Hei"_s});
+    f.setPixelSize(11);
     return f;
 }
 
 QFont titleFont()
 {
     QFont f;
-    f.setFamilies({u"Tahoma"_s, u"WenQuanYi Micro Hei"_s});
-    f.setPixelSize(12);
+    f.setFamilies({u"Tahoma"_s, u"Noto Sans CJK SC"_s, u"WenQuanYi Micro Hei"_s});
+    f.setPixelSize(11);
     f.setBold(true);
     return f;
 }
@@ -267,17 +268,35 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setFixedWidth(12);
     horizontalHeader()->setDefaultSectionSize(64);
     horizontalHeader()->setHighlightSections(false);
-    setStyleSheet(u"QTableView { background: %1; gridline-color: %2; color: black;"
-                  " selection-background-color: yellow; selection-color: black; }"
-                  "QHeaderView::section { background: %3; color: white; border: 1px solid %2; padding: 0 2px; }"
+    setStyleSheet(u"QTableView { background: %1; gridline-color: %2; color: black; }"
+                  "QHeaderView::section { background: %3; color: white; border: 1px solid %2; padding: 1px 2px; }"
                   "QTableCornerButton::section { background: %3; border: 1px solid %2; }"_s
                       .arg(FaceCss, BorderCss, TitleCellColor.name()));
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+    if (auto *corner = findChild<QAbstractButton *>())
+        corner->installEventFilter(this);
+}
+
+bool DBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        emit gridDoubleClicked();
+    return QTableView::eventFilter(watched, event);
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit gridDoubleClicked();
 }
 
 } // namespace orv::skin

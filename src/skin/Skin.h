@@ -26,9 +26,13 @@ inline const QColor BorderColor{127, 127, 127};   // 8355711
 inline const QColor FaceColor{231, 231, 231};     // 15198183
 inline const QColor TitleCellColor{57, 115, 196}; // 12874553
 inline const QColor ScrollBarColor{201, 201, 201}; // 13224393
+// The grid's current cell: green while the grid has the focus, yellow otherwise.
+inline const QColor FocusedCellColor{0, 128, 0};   // clGreen
+inline const QColor SelectedCellColor{255, 255, 0}; // clYellow
 
 // "MS Sans Serif" at 11 pixels; Linux has no such font, so the Chinese face
-// installed with Orvasel stands in for it.
+// installed with Orvasel stands in for it (Noto Sans CJK draws every character
+// of the dictionary, rare extension characters included).
 QFont defaultFont();
 QFont titleFont(); // "Tahoma" bold, 11 pixels
 
@@ -151,11 +155,21 @@ public:
     explicit ScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
 };
 
+// The data grid. A double click of the left button anywhere on it (a cell,
+// the title row, the row indicator column, the empty area below the last
+// row) is one gridDoubleClicked.
 class DBGrid : public QTableView
 {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget *parent = nullptr);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void gridDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 } // namespace orv::skin

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,12 +131,24 @@ private slots:
             QCOMPARE(c->geometry(), geometry);
     }
 
+    // The window's face draws every character of the dictionary, the rare
+    // extension characters of levels 1 and 2 included.
+    void fontDrawsEveryCharacter()
+    {
+        const QFontMetrics metrics(orv::skin::defaultFont());
+        for (char32_t c : U"㧐㧟䏝𬉼㤘𠳐䥽䁖𥻗䦃㸆欧阳")
+            if (c)
+                QVERIFY2(metrics.inFontUcs4(c), qPrintable(QString::fromUcs4(&c, 1)));
+        QCOMPARE(orv::skin::defaultFont().pixelSize(), 11);
+    }
+
     void settings()
     {
         ScriptedDialogs dialogs;
         auto w = start(dialogs);
-        QCOMPARE(w->windowTitle(), u"Orvasel www.orvasel.com "_s);
-        QCOMPARE(w->suiForm1->titleBar()->caption(), w->windowTitle());
+        // The task bar shows the program's title, the skinned title bar the caption.
+        QCOMPARE(w->windowTitle(), u"电脑Orvasel"_s);
+        QCOMPARE(w->suiForm1->titleBar()->caption(), u"Orvasel www.orvasel.com "_s);
         QCOMPARE(w->geometry(), QRect(209, 114, 744, 513));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

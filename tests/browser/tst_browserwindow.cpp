@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -134,6 +135,132 @@ private slots:
         QCOMPARE(w->Edit7->text(), QString());
         QCOMPARE(w->suiMemo1->toPlainText().count(u'\n'), 2);
         QVERIFY(m_dialogs.shown.isEmpty());
+    }
+
+    // Rows with an empty remark give empty lines, the first one included.
+    void emptyRemarksAreEmptyLines()
+    {
+        makeData();
+        {
+            orv::Database db(dataPath());
+            db.exec(u"UPDATE tWord SET remark='' WHERE Word='七'"_s);
+        }
+        auto w = start();
+        QVERIFY(w);
+        QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1)); // 七: one empty remark
+        QCOMPARE(w->suiMemo1->blockCount(), 1);
+        QCOMPARE(w->suiMemo1->toPlainText(), QString());
+        QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 2)); // 七万: three rows
+        QCOMPARE(w->suiMemo1->blockCount(), 3);
+        QVERIFY(w->suiMemo1->toPlainText().split(u'\n').contains(QString()));
+    }
+
+    // The grid takes a double click anywhere: on the title row and below the
+    // last row it toggles the current row as on a cell.
+    void doubleClickAnywhereOnTheGrid_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("cell") << u"cell"_s;
+        QTest::newRow("title row") << u"title"_s;
+        QTest::newRow("row indicator") << u"indicator"_s;
+        QTest::newRow("below the last row") << u"below"_s;
+    }
+    void doubleClickAnywhereOnTheGrid()
+    {
+        QFETCH(QString, where);
+        makeData();
+        auto w = start();
+        QVERIFY(w);
+        QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 0));
+        QCOMPARE(w->Edit1->text(), u"张丁"_s);
+        QWidget *target = w->suiDBGrid1->viewport();
+        QPoint at = cell(*w, 0);
+        if (where == u"title") {
+            target = w->suiDBGrid1->horizontalHeader()->viewport();
+            at = QPoint(10, target->height() / 2);
+        } else if (where == u"indicator") {
+            target = w->suiDBGrid1->verticalHeader()->viewport();
+            at = QPoint(target->width() / 2, 5);
+        } else if (where == u"below") {
+            at = QPoint(20, w->suiDBGrid1->viewport()->height() - 5);
+        }
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(w->ADOQuery2.row(0).flag);
+        QCOMPARE(w->Memo2->toPlainText(), u"张丁\n"_s);
+    }
+
+    // What a parent sees after a run: the blue title row with white titles,
+    // names in pinyin order (not code-point order), a chosen row yellow from
+    // end to end, the current cell green and the rest of its row plain.
+    void gridLooksRight()
+    {
+        makeDataFile(dataPath());
+        {
+            orv::Database db(dataPath());
+            // Code points run 丁 安 爱 阿, pinyin a ai an ding.
+            db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) VALUES"
+                    "('丁','dīng',1,'ding',2,'0','','0','火',''),('安','ān',1,'an',6,'0','','0','土',''),"
+                    "('爱','ài',4,'ai',10,'0','','0','土',''),('阿','ā',1,'a',7,'0','','0','土',''),"
+                    "('张','zhāng',1,'zhang',7,'1','','0','火','')"_s);
+        }
+        m_dialogs.answers = {true};
+        auto w = start();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->suiButton4->click(); // any combination
+        QVERIFY(m_dialogs.texts(u"error"_s).isEmpty());
+        QStringList first;
+        for (int p = 0; p < 5; ++p)
+            first << w->ADOQuery2.row(p).name;
+        QCOMPARE(first, (QStringList{u"阿阿"_s, u"阿爱"_s, u"阿安"_s, u"阿丁"_s, u"阿张"_s}));
+        QCOMPARE(w->lStatus->text(), u"共 25 个名字"_s);
+
+        // Choose the second row, then make the fourth current.
+        QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1));
+        QTest::mouseDClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1));
+        QTRY_VERIFY(w->ADOQuery2.row(1).flag);
+        QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 3, 1));
+        w->suiDBGrid1->setFocus();
+        QVERIFY(w->suiDBGrid1->hasFocus());
+
+        const QImage image = w->suiDBGrid1->grab().toImage();
+        QHeaderView *header = w->suiDBGrid1->horizontalHeader();
+        QVERIFY(header->height() >= QFontMetrics(header->font()).height());
+        const QRect titles(header->mapTo(w->suiDBGrid1, QPoint()), header->size());
+        int blue = 0, white = 0;
+        for (int x = titles.left(); x < titles.right(); ++x)
+            for (int y = titles.top(); y < titles.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                blue += c == orv::skin::TitleCellColor;
+                white += c.lightness() > 230;
+            }
+        QVERIFY2(blue > titles.width() * titles.height() / 2, "the title row is blue");
+        QVERIFY2(white > 20, "the titles are written in white");
+
+        // A pixel near a cell's right edge, clear of its text.
+        auto pixel = [&](int row, int column) {
+            const QRect r = w->suiDBGrid1->visualRect(w->DataSource1->index(row, column));
+            return image.pixelColor(w->suiDBGrid1->viewport()->mapTo(w->suiDBGrid1, QPoint(r.right() - 3, r.center().y())));
+        };
+        const QColor yellow(255, 255, 0);
+        for (int c = 0; c < orv::CandidateColumnCount; ++c)
+            QCOMPARE(pixel(1, c), yellow);
+        QCOMPARE(pixel(3, 1), orv::skin::FocusedCellColor);
+        for (int c : {0, 2, 5, 9})
+            QVERIFY2(pixel(3, c) != yellow && pixel(3, c) != orv::skin::FocusedCellColor, "the current row looks plain");
+    }
+
+    // A detail the edit clips shows its whole text as a tooltip.
+    void clippedDetailsHaveTooltips()
+    {
+        makeData();
+        auto w = start();
+        QVERIFY(w);
+        w->Edit2->setText(u"ōuyángzhòulōu"_s);
+        QCOMPARE(w->Edit2->toolTip(), u"ōuyángzhòulōu"_s);
+        w->Edit2->setText(u"ōu"_s);
+        QCOMPARE(w->Edit2->toolTip(), QString());
     }
 
     // The double click toggles Flag in tName, adds the full name to Memo2 by
@@ -292,7 +419,7 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(w->ADOQuery2.mapping(), orv::CandidateView::Mapping::Direct);
         orv::Database db(dataPath());
-        orv::Statement st = db.prepare(u"SELECT Name, PY FROM tName ORDER BY Name, py"_s);
+        orv::Statement st = db.prepare(u"SELECT Name, PY FROM tName ORDER BY pyKey"_s);
         QStringList expected, shown;
         while (st.step())
             expected << st.text(0) + u'|' + st.text(1);

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <sqlite3.h>
+
 using orv::CandidateView;
 
 class TestBrowsing : public QObject
@@ -155,30 +157,38 @@ private slots:
         if (start >= 0)
             view.setCurrentPosition(start);
         orv::Query sound(&f.db);
-        int pumps = 0;
         if (command == u"next")
             orv::nextCharacter(view);
         else if (command == u"previous")
             orv::previousCharacter(view);
         else
-            orv::nextSound(view, sound, [&] { ++pumps; });
+            orv::nextSound(view, sound);
         QCOMPARE(view.currentPosition(), landed);
         QCOMPARE(view.eof(), eof);
     }
 
-    // Commands on an empty view do nothing and write nothing.
+    // Commands on an empty view (the table has rows, none of them chosen)
+    // do nothing and write nothing.
     void emptyView()
     {
         CandidateFixture f;
+        f.addCandidates({u"丁 a"_s, u"七 b"_s});
         CandidateView view(&f.db);
         view.setSql(u"select * from tName"_s);
+        view.setFilter(u"Flag=true"_s);
         view.open();
+        QVERIFY(view.isEmpty());
+        const int changesBefore = sqlite3_total_changes(f.db.handle());
         QVERIFY(!orv::toggleChosen(view).has_value());
         orv::nextCharacter(view);
         orv::previousCharacter(view);
         orv::Query sound(&f.db);
         orv::nextSound(view, sound);
         QVERIFY(!view.hasCurrentRow());
+        QCOMPARE(sqlite3_total_changes(f.db.handle()), changesBefore);
+        orv::Statement chosen = f.db.prepare(u"select count(*) from tName where Flag<>0"_s);
+        QVERIFY(chosen.step());
+        QCOMPARE(chosen.int64(0), 0);
     }
 
     // The double click acts on the current row, at the view's end too.

@@ -52,7 +52,10 @@ private slots:
         QList<int> widths;
         for (int c = 0; c < model.columnCount(); ++c) {
             titles << model.headerData(c, Qt::Horizontal).toString();
-            widths << model.headerData(c, Qt::Horizontal, Qt::SizeHintRole).toSize().width();
+            widths << CandidateModel::columnWidth(c);
+            // A size hint with no height would collapse the title row.
+            const QVariant hint = model.headerData(c, Qt::Horizontal, Qt::SizeHintRole);
+            QVERIFY(!hint.isValid() || hint.toSize().height() > 0);
         }
         QCOMPARE(titles, (QStringList{u"姓名"_s, u"拼音"_s, u"音调"_s, u"拼音(无调)"_s, u"五行"_s, u"笔画"_s,
                                       u"性别"_s, u"凶(不雅)"_s, u"姓"_s, u"选中"_s}));

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using orv::CandidateView;
 
 class TestCandidateView : public QObject
@@ -106,11 +108,30 @@ private slots:
         QCOMPARE(view.rowCount(), 4);
     }
 
+    // The list the view itself makes for the chosen-only filter (with a
+    // search and a sort) is read from the partial index, not by a scan.
     void theFilterUsesThePartialIndex()
     {
         CandidateFixture f;
-        orv::Statement plan = f.db.prepare(
-            u"EXPLAIN QUERY PLAN SELECT id FROM tName WHERE Flag=1 AND (Name LIKE ?1 OR py LIKE ?1) ORDER BY py, id"_s);
+        f.addCandidates({u"甲 a"_s, u"乙 b"_s});
+        QStringList statements;
+        sqlite3_trace_v2(
+            f.db.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *list, void *stmt, void *) {
+                if (const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt)))
+                    static_cast<QStringList *>(list)->append(QString::fromUtf8(sql));
+                return 0;
+            },
+            &statements);
+        CandidateView view(&f.db);
+        view.setFilter(u"Flag=true"_s);
+        view.setQuery(u"Name LIKE ?1 OR py LIKE ?1"_s, {u"%a%"_s}, u"py"_s);
+        view.open();
+        sqlite3_trace_v2(f.db.handle(), 0, nullptr, nullptr);
+        const QStringList listing = statements.filter(u"Flag=1"_s);
+        QCOMPARE(listing.size(), 1);
+        orv::Statement plan = f.db.prepare(u"EXPLAIN QUERY PLAN "_s + listing.first());
+        plan.bindAll({u"%a%"_s});
         QStringList steps;
         while (plan.step())
             steps << plan.text(3);

@@ -218,27 +218,27 @@ private slots:
         QTest::addColumn<GenerationMode>("mode");
         QTest::addColumn<orv::ExclusionBoxes>("ticked");
         QTest::addColumn<int>("firstTone");
-        QTest::addColumn<QStringList>("rows"); // in "order by Name,py"
+        QTest::addColumn<QStringList>("rows"); // in pinyin order
         QTest::newRow("one character, tone 2, no filter")
             << GenerationMode::OneByTone << boxes({}) << 2
             << QStringList{u"博|bó|2|bo|水|12|0|男|0"_s, u"晨|chén|2|chen|火|11|0||1"_s, u"行|háng|2|hang|水|6|0||0"_s,
                            u"行|xíng|2|xing|水|6|0||0"_s, u"阳|yáng|2|yang|火|6|1|男|0"_s};
         QTest::newRow("one character, quote in pinyin")
             << GenerationMode::OneByTone << boxes({}) << 3 << QStringList{u"吖|a'|3|a|土|6|0||0"_s};
-        QTest::newRow("two characters, defaults")
+        QTest::newRow("two characters, defaults: pinyin order, each reading its own row")
             << GenerationMode::TwoByTones << boxes({2}) << 2
-            << QStringList{u"博丹|bódān|21|bodan|水火|16|01|男女|0"_s,   u"博安|bóān|21|boan|水土|18|00|男|0"_s,
-                           u"博欧|bóōu|21|boou|水土|20|01|男|0"_s,       u"行丹|hángdān|21|hangdan|水火|10|01|女|0"_s,
-                           u"行丹|xíngdān|21|xingdan|水火|10|01|女|0"_s, u"行安|hángān|21|hangan|水土|12|00||0"_s,
-                           u"行安|xíngān|21|xingan|水土|12|00||0"_s,     u"行欧|hángōu|21|hangou|水土|14|01||0"_s,
-                           u"行欧|xíngōu|21|xingou|水土|14|01||0"_s,     u"阳丹|yángdān|21|yangdan|火火|10|11|男女|0"_s,
-                           u"阳安|yángān|21|yangan|火土|12|10|男|0"_s,   u"阳欧|yángōu|21|yangou|火土|14|11|男|0"_s};
+            << QStringList{u"博安|bóān|21|boan|水土|18|00|男|0"_s,       u"博丹|bódān|21|bodan|水火|16|01|男女|0"_s,
+                           u"博欧|bóōu|21|boou|水土|20|01|男|0"_s,       u"行安|hángān|21|hangan|水土|12|00||0"_s,
+                           u"行丹|hángdān|21|hangdan|水火|10|01|女|0"_s, u"行欧|hángōu|21|hangou|水土|14|01||0"_s,
+                           u"行安|xíngān|21|xingan|水土|12|00||0"_s,     u"行丹|xíngdān|21|xingdan|水火|10|01|女|0"_s,
+                           u"行欧|xíngōu|21|xingou|水土|14|01||0"_s,     u"阳安|yángān|21|yangan|火土|12|10|男|0"_s,
+                           u"阳丹|yángdān|21|yangdan|火火|10|11|男女|0"_s, u"阳欧|yángōu|21|yangou|火土|14|11|男|0"_s};
         QTest::newRow("any combination, 去男 去土: null sex dropped, pairs with itself")
             << GenerationMode::AnyCombination << boxes({4, 10}) << 0
             << QStringList{u"丹丹|dāndān|11|dandan|火火|8|11|女女|0"_s,      u"丹行|dānháng|12|danhang|火水|10|10|女|0"_s,
                            u"丹行|dānxíng|12|danxing|火水|10|10|女|0"_s,     u"行丹|hángdān|21|hangdan|水火|10|01|女|0"_s,
-                           u"行丹|xíngdān|21|xingdan|水火|10|01|女|0"_s,     u"行行|hángháng|22|hanghang|水水|12|00||0"_s,
-                           u"行行|hángxíng|22|hangxing|水水|12|00||0"_s,     u"行行|xíngháng|22|xinghang|水水|12|00||0"_s,
+                           u"行行|hángháng|22|hanghang|水水|12|00||0"_s,     u"行行|hángxíng|22|hangxing|水水|12|00||0"_s,
+                           u"行丹|xíngdān|21|xingdan|水火|10|01|女|0"_s,     u"行行|xíngháng|22|xinghang|水水|12|00||0"_s,
                            u"行行|xíngxíng|22|xingxing|水水|12|00||0"_s};
         QTest::newRow("any combination, marks summed, null sex stays null")
             << GenerationMode::AnyCombination << boxes({3, 6, 7, 8, 10}) << 0
@@ -260,10 +260,10 @@ private slots:
         cb.statementFailed = [](const QString &m) { QFAIL(qPrintable(m)); };
         const orv::GenerationResult result = orv::Generate(m_db, request(mode, ticked, firstTone), cb);
 
-        QCOMPARE(candidates(u"Name,py"_s), rows);
-        // Laid down in display order: the view may page by id.
+        // Laid down in display order (pinyin, tone, strokes, code point): the
+        // view may page by id.
         QCOMPARE(candidates(u"id"_s), rows);
-        QVERIFY(result.inNameOrder);
+        QCOMPARE(candidates(u"pyKey"_s), rows);
         QCOMPARE(result.rows, rows.size());
         QVERIFY(!result.stopped);
         QCOMPARE(resolved.word, u"欧阳"_s);
@@ -282,14 +282,15 @@ private slots:
         cb.stopRequested = [&] { return started == 2; };
         const orv::GenerationResult result = orv::Generate(m_db, request(GenerationMode::AnyCombination, boxes({})), cb);
         QVERIFY(result.stopped);
-        // The first two characters (乜, 丹) with each of the 10 readings, committed.
+        // The first two dictionary rows in pinyin order (吖 a, 安 an), each with
+        // the 10 rows, committed: the stop is seen after every row.
         m_db.close();
         m_db.open(m_dir.filePath(u"data.db"_s));
         const QStringList names = candidates(u"id"_s);
         QCOMPARE(names.size(), 20);
         QCOMPARE(result.rows, 20);
-        QVERIFY(names.first().startsWith(u"丹丹|"_s));
-        QVERIFY(names.last().startsWith(u"乜阳|"_s));
+        QVERIFY(names.first().startsWith(u"吖吖|"_s));
+        QVERIFY(names.last().startsWith(u"安阳|"_s));
     }
 
     void failingStatementIsReportedAndTheRunGoesOn()
@@ -316,7 +317,7 @@ private slots:
         const orv::GenerationResult result =
             orv::Generate(m_db, request(GenerationMode::TwoByTones, boxes({2}), 2, u"1 or 1=1"_s), cb);
         QCOMPARE(result.rows, 0);
-        QCOMPARE(messages.size(), 3); // 博 行 阳
+        QCOMPARE(messages.size(), 4); // 博, 行 háng, 行 xíng, 阳: one statement per row
         QCOMPARE(messages.first(), orv::BadToneBoxMessage(orv::SecondToneBoxLabel));
         QVERIFY(messages.first().contains(u"第二字音调"_s));
     }

@@ -135,7 +135,11 @@ private slots:
         makeDataFile(dataPath());
         auto w = start();
         w->Memo1->setPlainText(u"张 zhāng\n李 lǐ"_s);
-        w->Memo1DblClick();
+        // A real double click on the memo, through its binding.
+        w->suiPageControl1->setCurrentWidget(w->suiTabSheet6);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseDClick(w->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(w->Memo1->textCursor().selectedText(), u"张 zhāng\u2029李 lǐ"_s);
     }
 };

@@ -1,0 +1,86 @@
+// orvasel-shot: starts the real window on a copy of the dictionary, plays a
+// scene a parent would play, and saves a picture of the window. Run it under
+// a virtual display (see the README's development section).
+#include "Dialogs.h"
+#include "Skin.h"
+#include "UName.h"
+#include "WebAddresses.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Answers every question with yes and keeps every message for the report.
+class YesDialogs : public orv::Dialogs
+{
+public:
+    QStringList messages;
+    bool confirm(const QString &, const QString &) override { return true; }
+    void inform(const QString &text) override { messages << text; }
+    void showError(const QString &text) override { messages << text; }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(orv::appTitle());
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Saves a picture of Orvasel's window after a scene."_s);
+    parser.addHelpOption();
+    const QCommandLineOption data(u"data"_s, u"The dictionary to copy (default: data.db beside this program)."_s,
+                                  u"file"_s, QCoreApplication::applicationDirPath() + u"/data.db"_s);
+    const QCommandLineOption out(u"out"_s, u"The PNG file to write."_s, u"file"_s, u"orvasel.png"_s);
+    const QCommandLineOption surname(u"surname"_s, u"The surname to type."_s, u"text"_s, u"欧阳"_s);
+    const QCommandLineOption scene(u"scene"_s, u"names (generate two-character names, tones 2 and 1)."_s,
+                                   u"scene"_s, u"names"_s);
+    const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
+    parser.addOptions({data, out, surname, scene, offline});
+    parser.process(app);
+    QTextStream err(stderr);
+
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(u"data.db"_s);
+    if (!QFile::copy(parser.value(data), copy)) {
+        err << "orvasel-shot: cannot copy " << parser.value(data) << '\n';
+        return 1;
+    }
+    if (parser.isSet(offline))
+        orv::WebAddresses::overrideAllBases(u"http://127.0.0.1:9"_s);
+    YesDialogs dialogs;
+    TFName window(copy, dir.filePath(u"orvasel.txt"_s), &dialogs);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+        err << "orvasel-shot: the window was not shown\n";
+        return 1;
+    }
+    if (parser.value(scene) == u"names") {
+        window.suiEdit1->setText(parser.value(surname));
+        window.suiSpinEdit1->setValue(2);
+        window.suiComboBox1->setCurrentText(u"2"_s);
+        window.suiComboBox2->setCurrentText(u"1"_s);
+        window.suiButton1->click();
+    } else {
+        err << "orvasel-shot: unknown scene " << parser.value(scene) << '\n';
+        return 2;
+    }
+    QTest::qWait(1500); // the pages settle, the grid paints
+    for (const QString &m : std::as_const(dialogs.messages))
+        err << "orvasel-shot: the window said: " << m << '\n';
+    if (!window.grab().save(parser.value(out))) {
+        err << "orvasel-shot: cannot write " << parser.value(out) << '\n';
+        return 1;
+    }
+    return 0;
+}
