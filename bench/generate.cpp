@@ -195,7 +195,7 @@ sqlite3 *openFresh(const QString &path, const QString &dictionary)
                     nullptr);
     const QByteArray sql = u"CREATE TABLE tName(id INTEGER PRIMARY KEY, Name TEXT, PY TEXT, YD TEXT, py1 TEXT,"
                            " wuxing TEXT, strokes INTEGER, fnORln TEXT, sex TEXT, xiong INTEGER,"
-                           " Flag INTEGER NOT NULL DEFAULT 0) STRICT;"
+                           " Flag INTEGER NOT NULL DEFAULT 0, pyKey INTEGER) STRICT;"
                            "ATTACH '%1' AS d;"_s.arg(QString(dictionary).replace(u'\'', u"''"_s))
                                .toUtf8();
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
