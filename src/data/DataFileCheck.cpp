@@ -79,7 +79,8 @@ namespace {
 bool isDamaged(const QString &path)
 {
     try {
-        Database db(path, Database::OpenMode::ReadOnly);
+        // Read-write, so that a hot journal is played back as any open would.
+        Database db(path);
         Statement check = db.prepare(u"PRAGMA quick_check"_s);
         return !check.step() || check.text(0) != u"ok"_s;
     } catch (const DatabaseError &e) {

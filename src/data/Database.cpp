@@ -114,14 +114,15 @@ void Database::checkWritable()
     // rollback leaves the file as it was.
     sqlite3_busy_timeout(checked(), 0);
     const auto restoreTimeout = qScopeGuard([this] { sqlite3_busy_timeout(m_db, BusyTimeoutMs); });
-    qint64 version = 0;
-    {
-        Statement read = prepare(u"PRAGMA user_version"_s);
-        if (read.step())
-            version = read.int64(0);
-    }
     try {
-        exec(u"BEGIN IMMEDIATE; PRAGMA user_version=%1;"_s.arg(version));
+        exec(u"BEGIN IMMEDIATE"_s);
+        qint64 version = 0;
+        {
+            Statement read = prepare(u"PRAGMA user_version"_s);
+            if (read.step())
+                version = read.int64(0);
+        }
+        exec(u"PRAGMA user_version=%1"_s.arg(version));
     } catch (const DatabaseError &e) {
         if (inTransaction())
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
