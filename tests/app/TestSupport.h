@@ -29,17 +29,17 @@ public:
 
     bool confirm(const QString &text, const QString &caption) override
     {
-        shown.append({QStringLiteral("confirm"), text, caption});
+        shown.append({QStringLiteral("confirm"), text, caption, {}});
         if (answers.empty())
             return false;
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    void inform(const QString &text) override { shown.append({QStringLiteral("inform"), text, orv::appTitle()}); }
+    void inform(const QString &text) override { shown.append({QStringLiteral("inform"), text, orv::appTitle(), {}}); }
     void showError(const QString &text) override
     {
-        shown.append({QStringLiteral("error"), orv::errorDisplayText(text), orv::appTitle()});
+        shown.append({QStringLiteral("error"), orv::errorDisplayText(text), orv::appTitle(), {}});
     }
     // Told in our own words, with the lower layer's text as detail: shown as an error.
     void showProblem(const QString &text, const QString &detail) override
