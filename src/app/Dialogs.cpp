@@ -24,7 +24,8 @@ bool installChineseTranslations()
 
 QString errorDisplayText(const QString &message)
 {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+    // A sentence of our own already ends with its Chinese full stop.
+    if (!message.isEmpty() && message.back() > QLatin1Char('.') && message.back() != u'。')
         return message + QLatin1Char('.');
     return message;
 }

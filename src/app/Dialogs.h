@@ -18,7 +18,8 @@ inline QString appTitle()
 bool installChineseTranslations();
 
 // The text the default error display shows: the message, with a full stop
-// appended when it is not empty and its last character sorts after ".".
+// appended when it is not empty and its last character sorts after "." (and
+// is not the Chinese full stop "。").
 QString errorDisplayText(const QString &message);
 
 // Every dialog of the window goes through this interface, so tests answer them.

@@ -70,7 +70,8 @@ QString dataFileMessage(const DatabaseError &error, const QString &path, const Q
 
 QString readOnlyDataFileMessage(const QString &path)
 {
-    return u"数据文件 %1 是只读的，不能写入。现在可以查看上次的名单和“已选择”页，但不能生成新名单或选中名字。"
+    return u"数据文件 %1 不能写入：文件或它所在的文件夹是只读的。现在可以查看上次的名单和“已选择”页，"
+           "但不能生成新名单或选中名字。"
            "请把 Orvasel 放到可以写入的文件夹，或取消文件的只读属性，然后重新启动。"_s.arg(QDir::toNativeSeparators(path));
 }
 

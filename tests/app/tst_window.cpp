@@ -267,6 +267,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("letter") << u"no such table: tName"_s << u"no such table: tName."_s;
         QTest::newRow("chinese") << u"请输入姓"_s << u"请输入姓."_s;
+        QTest::newRow("chinese full stop") << u"请再试。"_s << u"请再试。"_s;
         QTest::newRow("full stop") << u"done."_s << u"done."_s;
         QTest::newRow("blank") << u"oops "_s << u"oops "_s;
         QTest::newRow("empty") << QString() << QString();
