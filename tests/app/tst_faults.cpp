@@ -172,8 +172,18 @@ private slots:
         const QByteArray damaged = QByteArray(1000, 'x');
         if (fault == u"read-only file"_s && !unwritable(dataPath()))
             QSKIP("no way to make a file unwritable here");
-        if (fault == u"read-only folder"_s && !unwritable(m_dir->path()))
-            QSKIP("no way to make a folder unwritable here");
+        // Where the folder cannot be made unwritable (as root on a file system
+        // without attributes), a link in the journal's place that leads into
+        // a folder that does not exist stops SQLite from making its journal
+        // all the same: the fault a read-only folder gives (SQLITE_CANTOPEN),
+        // though lock files can still be made.
+        bool lockFilesMade = true;
+        if (fault == u"read-only folder"_s) {
+            if (unwritable(m_dir->path()))
+                lockFilesMade = false;
+            else
+                QVERIFY(QFile::link(m_dir->filePath(u"missing/journal"_s), dataPath() + u"-journal"_s));
+        }
         if (fault == u"damaged file"_s) {
             QFile f(dataPath());
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -233,6 +243,7 @@ private slots:
 
         for (const QString &path : std::as_const(m_unwritable))
             makeWritable(path);
+        QFile::remove(dataPath() + u"-journal"_s);
         if (fault == u"damaged file"_s) {
             QCOMPARE(contents(dataPath()), before); // untouched
             return;
@@ -257,7 +268,7 @@ private slots:
             ScriptedDialogs again;
             auto next = start(again);
             QVERIFY(again.shown.isEmpty());
-            QCOMPARE(next->ADOQuery2.rowCount(), fault == u"read-only folder"_s ? 2 : 0);
+            QCOMPARE(next->ADOQuery2.rowCount(), lockFilesMade ? 0 : 2);
             QVERIFY(next->close());
             QCOMPARE(candidates(), QStringList());
         } else {
