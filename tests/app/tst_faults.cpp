@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -202,9 +203,14 @@ private slots:
             // Told once at start, with the path; the last list is still shown.
             QCOMPARE(startErrors, QStringList{orv::readOnlyDataFileMessage(dataPath())});
             QCOMPARE(w->ADOQuery2.rowCount(), 2);
+            w->Edit4->setText(u"明"_s); // browsing works
+            w->suiButton2->click();
+            QCOMPARE(w->ADOQuery2.rowCount(), 1);
+            w->N2->trigger();
+            QCOMPARE(w->ADOQuery2.rowCount(), 1);
             generate(*w, dialogs);
             chooseFirst(*w);
-            QCOMPARE(dialogs.texts(u"error"_s).size(), 3);
+            QCOMPARE(dialogs.texts(u"error"_s).size(), 3); // refused, each saying why
         } else if (fault == u"damaged file"_s) {
             QCOMPARE(startErrors.size(), 1);
             QVERIFY2(startErrors[0].contains(u"损坏"_s) && startErrors[0].contains(u"orvasel-dict"_s),
