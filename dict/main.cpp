@@ -1,5 +1,6 @@
 // orvasel-dict: makes data.db's tables and builds the character dictionary tWord
 // from Unihan and the project's curated lists.
+#include "DataFileCheck.h"
 #include "DictionaryBuilder.h"
 #include "Error.h"
 
@@ -37,6 +38,11 @@ int main(int argc, char **argv)
     options.listsDir = parser.value(lists);
     options.maxLevel = parser.isSet(level3) ? 3 : 2;
     try {
+        // A damaged file cannot be rebuilt in place: it is kept aside and a fresh one made.
+        const QString aside = orv::moveDamagedDataFileAside(parser.value(output));
+        if (!aside.isEmpty())
+            err << "orvasel-dict: " << parser.value(output) << " is damaged; moved it to " << aside
+                << " and building a fresh one\n";
         const orv::dict::BuildSummary s = orv::dict::buildDictionary(parser.value(output), options);
         if (!parser.isSet(quiet)) {
             out << "orvasel-dict: " << s.rows << " rows for " << s.characters << " characters in "

@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libsqlite3-dev
   unicode-data bzip2 libbz2-dev
   fonts-noto-cjk fonts-wqy-microhei xvfb xauth
+  qt6-translations-l10n
 )
 
 missing=()

@@ -11,6 +11,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(orv::appTitle());
     QApplication::setApplicationDisplayName(orv::appTitle());
+    // Standard buttons and dialogs in Chinese, as the rest of the window.
+    orv::installChineseTranslations();
     TFName window;
     window.show();
     return app.exec();

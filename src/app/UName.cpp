@@ -6,6 +6,8 @@
 #include "CandidateDetails.h"
 #include "CandidateModel.h"
 #include "Compaction.h"
+#include "CopyLock.h"
+#include "DataFileCheck.h"
 #include "Exclusion.h"
 #include "Generator.h"
 #include "Shortlist.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -151,6 +154,12 @@ bool TFName::guarded(const std::function<void()> &handler)
     try {
         handler();
         return true;
+    } catch (const orv::DatabaseError &e) {
+        // A sentence of our own says what happened and what to do; SQLite's
+        // text goes with it as detail.
+        m_dialogs->showProblem(
+            orv::dataFileMessage(e, m_dataFile, orv::AppPaths::makeDataFileCommand(m_dataFile)), e.message());
+        return false;
     } catch (const orv::Error &e) {
         message = e.message();
     } catch (const std::exception &e) {
@@ -456,19 +465,12 @@ void TFName::bindEvents()
 void TFName::openConnection()
 {
     adoConnData.close();
-    try {
-        adoConnData.open(m_dataFile);
-    } catch (const orv::DatabaseError &e) {
-        // Say what to do: a busy file waits for the other program, a missing or
-        // damaged one is made again by the dictionary builder.
-        const QString makeIt = u"Make it with: %1"_s.arg(orv::AppPaths::makeDataFileCommand(m_dataFile));
-        if (!QFile::exists(m_dataFile))
-            throw orv::Error(u"The database file %1 does not exist.\n%2"_s.arg(m_dataFile, makeIt));
-        if (e.message().contains(u"locked"_s) || e.message().contains(u"busy"_s))
-            throw orv::Error(u"The database file %1 is in use by another program (%2). Close that program, "
-                             "then try again."_s.arg(m_dataFile, e.message()));
-        throw orv::Error(u"Cannot open the database file %1: %2.\n%3"_s.arg(m_dataFile, e.message(), makeIt));
-    }
+    // A busy, read-only or damaged file fails with its DatabaseError, which the
+    // handler's guard turns into what to do (a damaged one names the command).
+    if (!QFile::exists(m_dataFile))
+        throw orv::Error(u"找不到数据文件 %1。请运行下面的命令生成它：\n%2"_s.arg(
+            QDir::toNativeSeparators(m_dataFile), orv::AppPaths::makeDataFileCommand(m_dataFile)));
+    adoConnData.open(m_dataFile);
 }
 
 void TFName::execute(const QString &sql, const QVariantList &params)
@@ -486,7 +488,29 @@ void TFName::FormCreate()
     orv::makeSilent(WebBrowser3);
     if (QFile::exists(m_shortlistFile))
         Memo2->setPlainText(orv::readShortlist(m_shortlistFile).join(u'\n'));
+    m_copyLock = std::make_unique<orv::CopyLock>(m_dataFile);
     openConnection();
+    // A file that cannot be written is told once, here; the window then shows
+    // the last list and the shortlist but writes nothing.
+    try {
+        adoConnData.checkWritable();
+    } catch (const orv::DatabaseError &e) {
+        const orv::DataFileFault fault = orv::classifyDataFileError(e);
+        if (fault != orv::DataFileFault::ReadOnly && fault != orv::DataFileFault::CannotOpen)
+            throw;
+        m_readOnly = true;
+        m_dialogs->showProblem(orv::readOnlyDataFileMessage(m_dataFile), e.message());
+    }
+    // Candidates a copy left behind when it ended without emptying them (a
+    // crash, a close that could not write) are emptied now, unless another
+    // copy is running and shows them.
+    if (!m_readOnly && m_copyLock->otherCopies() == 0 && m_copyLock->leftByEndedCopy()) {
+        try {
+            adoConnData.exec(u"delete from tName"_s);
+        } catch (const orv::DatabaseError &) {
+            // Busy or full: they stay, shown, and the next close empties them.
+        }
+    }
     ADOQuery2.setSql(u"select * from tName "_s);
     ADOQuery2.open();
     DataSource1->reload();
@@ -501,25 +525,77 @@ void TFName::FormShow()
 
 void TFName::FormClose()
 {
-    // With no database there is nothing to empty or compact: the window closes.
-    if (!adoConnData.isOpen()) {
-        try {
-            openConnection();
-        } catch (const orv::Error &) {
-            return;
-        }
-    }
-    execute(u"delete from tName"_s);
+    // Every step that fails says so and the close goes on: no fault keeps the
+    // window open, and nothing here can lose the file's content.
     ADOQuery2.close();
     DataSource1->reload();
+    // Another running copy shows the same candidates: they stay for it.
+    const bool alone = !m_copyLock || !m_copyLock->isHeld() || m_copyLock->otherCopies() == 0;
+    bool emptied = !alone;
+    if (alone) {
+        try {
+            if (!adoConnData.isOpen())
+                openConnection();
+            orv::Statement any = adoConnData.prepare(u"select exists(select 1 from tName)"_s);
+            const bool hasRows = any.step() && any.int64(0) != 0;
+            any.reset();
+            if (hasRows)
+                adoConnData.exec(u"delete from tName"_s);
+            emptied = true;
+        } catch (const orv::DatabaseError &e) {
+            m_dialogs->showProblem(orv::dataFileMessage(e, m_dataFile)
+                                       + u"\n\n候选名单这次没能清空，下次启动或关闭 Orvasel 时会清空；“已选择”的名字不受影响。"_s,
+                                   e.message());
+        } catch (const orv::Error &) {
+            emptied = true; // no data file: nothing to empty
+        }
+    }
     adoConnData.close();
-    // Compacted in place: a failure leaves the file complete, keeps the window
-    // open and a later close tries again.
-    const WaitCursor waitCursor;
-    try {
-        orv::CompactDataFile(m_dataFile);
-    } catch (const orv::Error &e) {
-        throw orv::Error(u"Cannot compact the database file %1: %2"_s.arg(m_dataFile, e.message()));
+    if (alone && emptied && !m_readOnly && QFile::exists(m_dataFile)) {
+        // Compacted in place: a failure leaves the file complete.
+        const WaitCursor waitCursor;
+        try {
+            orv::CompactDataFile(m_dataFile);
+        } catch (const orv::DatabaseError &e) {
+            m_dialogs->showProblem(orv::dataFileMessage(e, m_dataFile)
+                                       + u"\n\n候选名单已经清空，文件内容完整，只是没能压缩；下次关闭时会再压缩。"_s,
+                                   e.message());
+        }
+    }
+    if (m_copyLock && !emptied)
+        m_copyLock->releaseAsUnfinished(); // the next start finds it and empties them
+    m_copyLock.reset();
+    saveShortlistAtClose();
+}
+
+void TFName::saveShortlistAtClose()
+{
+    QString detail;
+    while (m_shortlistUnsaved) {
+        try {
+            orv::writeShortlist(m_shortlistFile, Memo2->toPlainText());
+            m_shortlistUnsaved = false;
+            return;
+        } catch (const orv::Error &e) {
+            detail = e.message();
+        }
+        const int answer = m_dialogs->choose(
+            u"“已选择”页的名单还没有写进文件 %1。要再试一次，还是另存到别处？"_s.arg(
+                QDir::toNativeSeparators(m_shortlistFile)),
+            detail, {u"再试一次"_s, u"另存为…"_s, u"不保存"_s});
+        if (answer == 1) {
+            const QString other = m_dialogs->saveFileName(u"另存“已选择”名单"_s, QDir::homePath() + u"/orvasel.txt"_s);
+            if (other.isEmpty())
+                continue;
+            try {
+                orv::writeShortlist(other, Memo2->toPlainText());
+                return;
+            } catch (const orv::Error &e) {
+                m_dialogs->showProblem(u"名单没能写入文件 %1。"_s.arg(QDir::toNativeSeparators(other)), e.message());
+            }
+        } else if (answer != 0) {
+            return; // not saved, as asked
+        }
     }
 }
 
@@ -541,10 +617,8 @@ void TFName::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (guarded([this] { FormClose(); }))
-        event->accept();
-    else
-        event->ignore();
+    guarded([this] { FormClose(); });
+    event->accept();
 }
 
 void TFName::RestoreSurname()
@@ -590,6 +664,28 @@ void TFName::GenerateCandidates(bool anyCombination)
     suiButton1->setEnabled(false);
     if (suiEdit1->text().isEmpty()) {
         m_dialogs->inform(u"请输入姓"_s);
+        suiButton1->setEnabled(true);
+        return;
+    }
+    // Nothing changes unless the file can be written and the surname is one
+    // the dictionary knows: a run would replace the stored surname.
+    if (m_readOnly) {
+        m_dialogs->showProblem(orv::readOnlyDataFileMessage(m_dataFile), QString());
+        suiButton1->setEnabled(true);
+        return;
+    }
+    suiEdit1Exit();
+    bool knownSurname = false;
+    try {
+        if (!adoConnData.isOpen())
+            openConnection();
+        knownSurname = orv::IsKnownSurname(adoConnData, suiEdit1->text());
+    } catch (...) {
+        suiButton1->setEnabled(true);
+        throw;
+    }
+    if (!knownSurname) {
+        m_dialogs->inform(QString::fromUtf16(orv::BadSurnameMessage));
         suiButton1->setEnabled(true);
         return;
     }
@@ -754,17 +850,39 @@ void TFName::suiDBGrid1CellClick()
 
 void TFName::suiDBGrid1DblClick()
 {
+    if (!ADOQuery2.hasCurrentRow())
+        return;
+    if (m_readOnly) {
+        m_dialogs->showProblem(orv::readOnlyDataFileMessage(m_dataFile), QString());
+        return;
+    }
+    if (orv::currentRowGone(ADOQuery2)) {
+        // Another copy emptied or refilled tName: say so and show what it holds.
+        m_dialogs->inform(u"候选名单已经被另一个 Orvasel 窗口清空或重新生成，这里显示的名单已经过时，"
+                          "刚才的名字没有选中。现在显示数据文件里的名单。"_s);
+        openCandidates([this] { ADOQuery2.open(); });
+        return;
+    }
     const std::optional<QString> given = orv::toggleChosen(ADOQuery2);
     if (!given)
         return;
     const QString fullName = Edit1->text();
-    // Added at the end as typing would, so the memo keeps its undo history.
+    // Edited as typing would, so the memo keeps its undo history: a chosen
+    // name is added at the end, an un-chosen one leaves with its last line.
     const QString text = Memo2->toPlainText();
-    QTextCursor end(Memo2->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(orv::appendShortlistLine(text, fullName).mid(text.size()));
-    // Written whole through a temporary file: a failure keeps the file as it was.
+    QTextCursor cursor(Memo2->document());
+    if (ADOQuery2.currentRow().flag) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(orv::appendShortlistLine(text, fullName).mid(text.size()));
+    } else if (const std::optional<QString> without = orv::removeLastShortlistLine(text, fullName)) {
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(*without);
+    }
+    // Written whole through a temporary file: a failure keeps the file as it
+    // was, and the close offers to write the memo again or elsewhere.
+    m_shortlistUnsaved = true;
     orv::writeShortlist(m_shortlistFile, Memo2->toPlainText());
+    m_shortlistUnsaved = false;
     NavigateSearchPages(*given, fullName);
 }
 
@@ -845,6 +963,8 @@ void TFName::suiButton2Click()
     const auto enable = qScopeGuard([this] { suiButton2->setEnabled(true); });
     openCandidates([this] { orv::searchCandidates(ADOQuery2, Edit4->text()); });
     showCount(u"找到 %1 个名字"_s);
+    if (ADOQuery2.isActive() && ADOQuery2.isEmpty())
+        m_dialogs->inform(u"没有找到含有“%1”的名字。"_s.arg(Edit4->text()));
 }
 void TFName::CheckBox1Click()
 {

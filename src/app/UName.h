@@ -30,6 +30,7 @@ class QWebEngineView;
 namespace orv {
 class AdStrip;
 class CandidateModel;
+class CopyLock;
 class SearchPages;
 enum class WordListFormat;
 namespace skin {
@@ -182,6 +183,8 @@ protected:
 
 private:
     void RestoreSurname();
+    // A shortlist that could not be written: write it again, elsewhere, or not.
+    void saveShortlistAtClose();
     // Both generate buttons: confirmation, checks, the run, the view reopened.
     void GenerateCandidates(bool anyCombination);
     // The exclusion boxes CheckBox2 … CheckBox10, ticked or not.
@@ -209,6 +212,12 @@ private:
     GridDelegate *m_gridDelegate = nullptr;
     QProgressBar *FOpenProgress = nullptr; // shown while a sort or search lists millions of rows
     bool m_shown = false;
+    // This running copy's lock beside the data file.
+    std::unique_ptr<orv::CopyLock> m_copyLock;
+    // The data file cannot be written: found at start, told once.
+    bool m_readOnly = false;
+    // The shortlist memo holds a change its file did not take.
+    bool m_shortlistUnsaved = false;
     // The window was closed during a run: close once the run has stopped.
     bool m_closeAfterRun = false;
     orv::AdStrip *m_adStrip = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CandidateDetails.h"
 #include "CandidateView.h"
+#include "Database.h"
 #include "Query.h"
 
 #include <QElapsedTimer>
@@ -12,7 +13,9 @@ namespace orv {
 
 namespace {
 
-const QString SearchCondition = u"Name LIKE ?1 OR py LIKE ?1 OR wuxing LIKE ?1 OR py1 LIKE ?1"_s;
+// The text is matched as it is: % _ and the escape character stand for themselves.
+const QString SearchCondition = u"Name LIKE ?1 ESCAPE '\\' OR py LIKE ?1 ESCAPE '\\' OR wuxing LIKE ?1 ESCAPE '\\'"
+                                " OR py1 LIKE ?1 ESCAPE '\\'"_s;
 
 QString orderColumn(SortKey key)
 {
@@ -29,7 +32,9 @@ QString orderColumn(SortKey key)
 
 QString pattern(const QString &text)
 {
-    return u"%"_s + text + u"%"_s;
+    QString literal = text;
+    literal.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
+    return u"%"_s + literal + u"%"_s;
 }
 
 // Moves to a position found by a loop over the rows: one move, one
@@ -134,6 +139,18 @@ void nextSound(CandidateView &view, Query &soundQuery, const std::function<void(
     }
     if (p != view.currentPosition())
         land(view, p, false, false);
+}
+
+bool currentRowGone(const CandidateView &view)
+{
+    if (!view.hasCurrentRow())
+        return false;
+    const CandidateRow row = view.currentRow();
+    if (!row.isValid())
+        return false;
+    Statement now = view.database()->prepare(u"SELECT Name, PY FROM tName WHERE id=?"_s);
+    now.bind(1, row.id);
+    return !now.step() || now.text(0) != row.name || now.text(1) != row.py;
 }
 
 std::optional<QString> toggleChosen(CandidateView &view)

@@ -14,8 +14,8 @@ class Query;
 inline constexpr char16_t SearchPlaceholder[] = u"字或者拼音";
 
 // The search over name, pinyin, elements and toneless pinyin: the text is a
-// bound value (a quote is searched for like any character), while % and _
-// in it still act as wildcards. An empty text finds every candidate with one
+// bound value matched as it is (a quote, % and _ are searched for like any
+// character). An empty text finds every candidate with one
 // of the four columns set; the placeholder is searched for as it is.
 void searchCandidates(CandidateView &view, const QString &text);
 
@@ -39,6 +39,10 @@ void previousCharacter(CandidateView &view);
 // its waiting events now and then; the step ends when the view is reopened
 // meanwhile. A character the dictionary lacks moves nothing.
 void nextSound(CandidateView &view, Query &soundQuery, const std::function<void()> &pump = {});
+
+// True when tName no longer holds the current row as the view shows it:
+// another copy of Orvasel emptied or refilled the table since the view read it.
+[[nodiscard]] bool currentRowGone(const CandidateView &view);
 
 // The double click: negates the current row's chosen mark in tName and gives
 // its given name; nothing (and no write) when the view has no current row.

@@ -42,10 +42,12 @@ QStringList readShortlist(const QString &path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(u"Cannot read the shortlist file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(u"读不了“已选择”名单的文件 %1（%2）。请检查这个文件后重新启动。"_s.arg(QDir::toNativeSeparators(path),
+                                                                                     file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(u"Cannot read the shortlist file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(u"读不了“已选择”名单的文件 %1（%2）。请检查这个文件后重新启动。"_s.arg(QDir::toNativeSeparators(path),
+                                                                                     file.errorString()));
     if (bytes.isEmpty())
         return {};
     QStringDecoder decode("GB18030");
@@ -59,6 +61,16 @@ QString appendShortlistLine(const QString &text, const QString &line)
     return text + u'\n' + line;
 }
 
+std::optional<QString> removeLastShortlistLine(const QString &text, const QString &line)
+{
+    QStringList lines = splitLines(text);
+    const qsizetype at = lines.lastIndexOf(line);
+    if (at < 0)
+        return std::nullopt;
+    lines.removeAt(at); // a removed last line takes the break before it along
+    return lines.join(u'\n');
+}
+
 void writeShortlist(const QString &path, const QString &text)
 {
     QStringEncoder encode("GB18030");
@@ -70,7 +82,8 @@ void writeShortlist(const QString &path, const QString &text)
     // the buffer it goes unnoticed and commit renames a truncated file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
         || !file.commit())
-        throw Error(u"Cannot write the shortlist file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(u"“已选择”名单没能写入文件 %1（%2）。名字还留在“已选择”页里；关闭窗口时可以再试，或另存到别处。"_s.arg(
+            QDir::toNativeSeparators(path), file.errorString()));
 }
 
 } // namespace orv

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace orv {
 
 // The shortlist file: GB18030 text (identical to GBK for every GBK character),
@@ -19,6 +21,10 @@ namespace orv {
 // one ending with a line break gets the line and a break; any other text gets
 // a break and the line, and then ends without a break.
 [[nodiscard]] QString appendShortlistLine(const QString &text, const QString &line);
+
+// The memo text without the last line that equals line (the line and its
+// break); nothing when no line equals it. Breaks come back as \n.
+[[nodiscard]] std::optional<QString> removeLastShortlistLine(const QString &text, const QString &line);
 
 // Writes the memo text (breaks as \n, \r\n or \r) with every break as CR LF.
 // Atomic: a temporary file beside it is renamed over it, so a crash or a full

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -18,6 +19,13 @@ QString sqliteMessage(sqlite3 *db, int rc)
     if (db)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+// The error of a failed call: the connection's extended code when it has one.
+DatabaseError sqliteError(sqlite3 *db, int rc)
+{
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    return DatabaseError(sqliteMessage(db, rc), rc & 0xff, (extended & 0xff) == (rc & 0xff) ? extended : rc);
 }
 
 } // namespace
@@ -66,15 +74,17 @@ void Database::open(const QString &path, OpenMode mode)
     configureLibrary();
     close();
     const QString full = QFileInfo(path).absoluteFilePath();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::Create)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
+    // A file that cannot be opened for writing (read-only, immutable) is opened
+    // read-only by SQLite itself; isReadOnly() tells.
     const int rc = sqlite3_open_v2(full.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = sqliteMessage(db, rc);
+        const DatabaseError error = sqliteError(db, rc);
         sqlite3_close(db);
-        throw DatabaseError(message);
+        throw error;
     }
     m_db = db;
     m_path = full;
@@ -88,6 +98,39 @@ void Database::open(const QString &path, OpenMode mode)
         close();
         throw;
     }
+}
+
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void Database::checkWritable()
+{
+    if (isReadOnly())
+        throw DatabaseError(u"attempt to write a readonly database"_s, SQLITE_READONLY, SQLITE_READONLY);
+    // Rewriting the header's user version with its own value makes SQLite
+    // open the journal beside the file, as every real write does; the
+    // rollback leaves the file as it was.
+    sqlite3_busy_timeout(checked(), 0);
+    const auto restoreTimeout = qScopeGuard([this] { sqlite3_busy_timeout(m_db, BusyTimeoutMs); });
+    try {
+        exec(u"BEGIN IMMEDIATE"_s);
+        qint64 version = 0;
+        {
+            Statement read = prepare(u"PRAGMA user_version"_s);
+            if (read.step())
+                version = read.int64(0);
+        }
+        exec(u"PRAGMA user_version=%1"_s.arg(version));
+    } catch (const DatabaseError &e) {
+        if (inTransaction())
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED)
+            return; // another copy is writing: the file itself is writable
+        throw;
+    }
+    exec(u"ROLLBACK"_s);
 }
 
 void Database::close()
@@ -110,9 +153,11 @@ void Database::exec(const QString &sql)
     char *err = nullptr;
     const int rc = sqlite3_exec(checked(), sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        const QString message = err ? QString::fromUtf8(err) : sqliteMessage(m_db, rc);
+        DatabaseError error = sqliteError(m_db, rc);
+        if (err)
+            error = DatabaseError(QString::fromUtf8(err), error.code(), error.extendedCode());
         sqlite3_free(err);
-        throw DatabaseError(message);
+        throw error;
     }
 }
 
@@ -175,7 +220,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
 
 void Statement::fail(int rc) const
 {
-    throw DatabaseError(sqliteMessage(m_db, rc));
+    throw sqliteError(m_db, rc);
 }
 
 Statement &Statement::bind(int index, const QVariant &value)
@@ -233,9 +278,9 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     // sqlite3_errmsg holds the step's message until the statement is reset.
-    const QString message = sqliteMessage(m_db, rc);
+    const DatabaseError error = sqliteError(m_db, rc);
     sqlite3_reset(m_stmt);
-    throw DatabaseError(message);
+    throw error;
 }
 
 void Statement::exec()

@@ -12,11 +12,22 @@ namespace orv {
 
 class Statement;
 
-// A database failure; the message is SQLite's own text.
+// A database failure; the message is SQLite's own text, the codes SQLite's
+// result codes (primary and extended; SQLITE_ERROR when no call gave one).
+// Callers tell a busy, read-only or damaged file by the code, never by the text.
 class DatabaseError : public Error
 {
 public:
-    using Error::Error;
+    explicit DatabaseError(const QString &message, int code = 1, int extendedCode = 1)
+        : Error(message), m_code(code & 0xff), m_extendedCode(extendedCode)
+    {
+    }
+    [[nodiscard]] int code() const noexcept { return m_code; }
+    [[nodiscard]] int extendedCode() const noexcept { return m_extendedCode; }
+
+private:
+    int m_code;
+    int m_extendedCode;
 };
 
 // One SQLite connection (RAII). Opening sets the busy timeout, so a second
@@ -25,7 +36,9 @@ public:
 class Database
 {
 public:
-    enum class OpenMode { ReadWrite, Create };
+    // ReadWrite falls back to a read-only connection when the file cannot be
+    // written (isReadOnly() then says so); ReadOnly never writes.
+    enum class OpenMode { ReadWrite, Create, ReadOnly };
 
     Database();
     explicit Database(const QString &path, OpenMode mode = OpenMode::ReadWrite);
@@ -44,6 +57,12 @@ public:
     void close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     [[nodiscard]] const QString &path() const { return m_path; }
+    // The connection cannot write the file (a read-only file or open mode).
+    [[nodiscard]] bool isReadOnly() const;
+    // Throws the DatabaseError a write would meet (a read-only file, a folder
+    // where the journal cannot be made), changing nothing. A file that another
+    // connection holds locked does not wait and counts as writable.
+    void checkWritable();
 
     // Runs SQL text without parameters (may hold several statements).
     void exec(const QString &sql);

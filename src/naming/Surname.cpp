@@ -37,7 +37,48 @@ std::optional<SurnameRecord> findCharacter(Database &db, const QString &characte
     return r;
 }
 
+bool exists(Database &db, const QString &sql, const QString &value)
+{
+    Statement st = db.prepare(sql);
+    st.bind(1, value);
+    return st.step();
+}
+
+// The column of tCompoundSurname that holds the surname: Word when it has
+// one, else its first column; empty when the table does not exist.
+QString compoundSurnameColumn(Database &db)
+{
+    Statement info = db.prepare(u"SELECT name FROM pragma_table_info('tCompoundSurname') ORDER BY cid"_s);
+    QString first;
+    while (info.step()) {
+        const QString name = info.text(0);
+        if (name.compare(u"Word"_s, Qt::CaseInsensitive) == 0)
+            return name;
+        if (first.isEmpty())
+            first = name;
+    }
+    return first;
+}
+
 } // namespace
+
+bool IsKnownSurname(Database &db, const QString &surname)
+{
+    const QList<uint> characters = surname.toUcs4();
+    if (characters.size() == 1)
+        return exists(db, u"SELECT 1 FROM tWord WHERE Word=? AND fnORln='1' LIMIT 1"_s, surname);
+    if (characters.size() != 2)
+        return false;
+    const QString column = compoundSurnameColumn(db);
+    if (!column.isEmpty())
+        return exists(db, u"SELECT 1 FROM tCompoundSurname WHERE \"%1\"=? LIMIT 1"_s.arg(column), surname);
+    for (uint c : characters) {
+        const char32_t character = c;
+        if (!exists(db, u"SELECT 1 FROM tWord WHERE Word=? LIMIT 1"_s, QString::fromUcs4(&character, 1)))
+            return false;
+    }
+    return true;
+}
 
 QString TrimSurname(const QString &text)
 {

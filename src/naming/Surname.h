@@ -36,6 +36,15 @@ struct SurnameRecord
 // GBK form; a character is never cut in half.
 [[nodiscard]] QString GbkSlice(const QString &text, int from, int length);
 
+// What a parent reads when the surname edit holds no surname the dictionary knows.
+inline constexpr char16_t BadSurnameMessage[] = u"请输入一到两个汉字的姓（字典里有的姓，例如“张”或“欧阳”）。";
+
+// True when the text is a surname the dictionary knows: one character that
+// tWord marks as a surname (fnORln "1"), or two characters that form a
+// compound surname of tCompoundSurname (when the dictionary has that table;
+// without it, two characters that tWord both holds).
+[[nodiscard]] bool IsKnownSurname(Database &db, const QString &surname);
+
 // Resolves a one- or two-character surname in tWord. A character the
 // dictionary lacks adds nothing; a text of 1 or 3 bytes gives an empty record.
 [[nodiscard]] SurnameRecord LookupSurname(Database &db, const QString &surname);

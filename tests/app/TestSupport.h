@@ -20,24 +20,53 @@ class ScriptedDialogs : public orv::Dialogs
 public:
     struct Shown
     {
-        QString kind, text, caption;
+        QString kind, text, caption, detail;
     };
     std::deque<bool> answers;
+    std::deque<int> choices;   // answers to choose(); -1 (closed) when empty
+    QStringList saveFileNames; // answers to saveFileName(), in order; none when empty
     QList<Shown> shown;
 
     bool confirm(const QString &text, const QString &caption) override
     {
-        shown.append({QStringLiteral("confirm"), text, caption});
+        shown.append({QStringLiteral("confirm"), text, caption, {}});
         if (answers.empty())
             return false;
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    void inform(const QString &text) override { shown.append({QStringLiteral("inform"), text, orv::appTitle()}); }
+    void inform(const QString &text) override { shown.append({QStringLiteral("inform"), text, orv::appTitle(), {}}); }
     void showError(const QString &text) override
     {
-        shown.append({QStringLiteral("error"), orv::errorDisplayText(text), orv::appTitle()});
+        shown.append({QStringLiteral("error"), orv::errorDisplayText(text), orv::appTitle(), {}});
+    }
+    // Told in our own words, with the lower layer's text as detail: shown as an error.
+    void showProblem(const QString &text, const QString &detail) override
+    {
+        shown.append({QStringLiteral("error"), text, orv::appTitle(), detail});
+    }
+    int choose(const QString &text, const QString &detail, const QStringList &options) override
+    {
+        shown.append({QStringLiteral("choose"), text, options.join(u'|'), detail});
+        if (choices.empty())
+            return -1;
+        const int answer = choices.front();
+        choices.pop_front();
+        return answer;
+    }
+    QString saveFileName(const QString &caption, const QString &suggested) override
+    {
+        shown.append({QStringLiteral("save"), suggested, caption, {}});
+        return saveFileNames.isEmpty() ? QString() : saveFileNames.takeFirst();
+    }
+    [[nodiscard]] QStringList details(const QString &kind) const
+    {
+        QStringList out;
+        for (const Shown &s : shown)
+            if (s.kind == kind)
+                out << s.detail;
+        return out;
     }
     [[nodiscard]] QStringList texts(const QString &kind) const
     {

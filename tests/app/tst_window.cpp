@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "CandidateModel.h"
+#include "DataFileCheck.h"
 #include "Skin.h"
 #include "UName.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -278,6 +280,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("letter") << u"no such table: tName"_s << u"no such table: tName."_s;
         QTest::newRow("chinese") << u"请输入姓"_s << u"请输入姓."_s;
+        QTest::newRow("chinese full stop") << u"请再试。"_s << u"请再试。"_s;
         QTest::newRow("full stop") << u"done."_s << u"done."_s;
         QTest::newRow("blank") << u"oops "_s << u"oops "_s;
         QTest::newRow("empty") << QString() << QString();
@@ -313,7 +316,12 @@ private slots:
         junk.close();
         ScriptedDialogs dialogs;
         TFName w(dataPath(), shortlistPath(), &dialogs);
-        QVERIFY(dialogs.texts(u"error"_s).value(0).contains(u"file is not a database"_s));
+        // In Chinese, with the path and the command that makes the file again;
+        // SQLite's own text as detail.
+        const QString error = dialogs.texts(u"error"_s).value(0);
+        QVERIFY2(error.contains(u"已损坏"_s) && error.contains(dataPath()) && error.contains(u"orvasel-dict"_s),
+                 qPrintable(error));
+        QCOMPARE(dialogs.details(u"error"_s).value(0), u"file is not a database"_s);
     }
 
     void lockedDataFileIsReported()
@@ -324,7 +332,8 @@ private slots:
         ScriptedDialogs dialogs;
         TFName w(dataPath(), shortlistPath(), &dialogs);
         const QString error = dialogs.texts(u"error"_s).value(0);
-        QVERIFY2(error.contains(u"in use by another program"_s) && error.contains(dataPath()), qPrintable(error));
+        QCOMPARE(error, orv::dataFileMessage(orv::DataFileFault::Busy, dataPath()));
+        QVERIFY(error.contains(u"请关闭另一个 Orvasel 窗口"_s) && error.contains(dataPath()));
         other.exec(u"ROLLBACK"_s);
         // Once the other program lets go, commands that need the file reopen it.
         QVERIFY(w.guarded([&] { w.execute(u"delete from tName"_s); }));
@@ -353,18 +362,32 @@ private slots:
         QCOMPARE(count.int64(0), 0);
     }
 
-    void failedCloseKeepsTheWindowOpen()
+    // No fault keeps a parent from closing the window: a failing step says
+    // what happened, and the file stays as it was.
+    void failedCloseStillCloses()
     {
         ScriptedDialogs dialogs;
         auto w = start(dialogs);
         w->show();
         orv::Database(dataPath()).exec(u"ALTER TABLE tName RENAME TO tName_gone"_s);
-        QVERIFY(!w->close());
-        QVERIFY(w->isVisible());
-        QCOMPARE(dialogs.texts(u"error"_s), QStringList{u"no such table: tName."_s});
-        // Once the cause is gone a later close runs every step again.
-        orv::Database(dataPath()).exec(u"ALTER TABLE tName_gone RENAME TO tName"_s);
         QVERIFY(w->close());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(dialogs.details(u"error"_s), QStringList{u"no such table: tName"_s});
+        QVERIFY(dialogs.texts(u"error"_s).value(0).contains(dataPath()));
+        orv::Database db(dataPath());
+        orv::Statement check = db.prepare(u"PRAGMA integrity_check"_s);
+        QVERIFY(check.step());
+        QCOMPARE(check.text(0), u"ok"_s);
+    }
+
+    // Qt's own Chinese translations: the standard buttons read 是, 否, 确定.
+    void standardButtonsInChinese()
+    {
+        QVERIFY(orv::installChineseTranslations());
+        QMessageBox box(QMessageBox::NoIcon, u"t"_s, u"t"_s, QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok);
+        QVERIFY2(box.button(QMessageBox::Yes)->text().contains(u"是"_s), qPrintable(box.button(QMessageBox::Yes)->text()));
+        QVERIFY(box.button(QMessageBox::No)->text().contains(u"否"_s));
+        QVERIFY(box.button(QMessageBox::Ok)->text().contains(u"确定"_s));
     }
 
     void titleBarCloseButtonCloses()

@@ -3,6 +3,7 @@
 
 #include "CandidateModel.h"
 #include "Exclusion.h"
+#include "Surname.h"
 #include "Skin.h"
 #include "UName.h"
 
@@ -163,6 +164,11 @@ private slots:
             << true << u"欧阳"_s << 2 << u"2"_s << u"1 or 1=1"_s << orv::BadToneBoxMessage(u"第二字音调"_s);
         QTest::newRow("first tone empty") << true << u"欧阳"_s << 2 << QString() << u"1"_s
                                           << orv::BadToneBoxMessage(u"第一字音调"_s);
+        // Only a surname the dictionary knows replaces the stored one.
+        const QString bad = QString::fromUtf16(orv::BadSurnameMessage);
+        for (const QString &surname : {u"'"_s, u"\""_s, u";"_s, u"%"_s, u"\\"_s, u"😀"_s, u"明"_s, u"死"_s,
+                                       u"欧阳明"_s, u"欧x"_s, u"张"_s.repeated(500)})
+            QTest::addRow("surname %s", qPrintable(surname.left(4))) << true << surname << 2 << u"2"_s << u"1"_s << bad;
     }
     void refusedStartsChangeNothing()
     {
@@ -244,9 +250,12 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answers = {true};
         auto w = start(dialogs);
-        orv::Database(dataPath()).exec(u"ALTER TABLE tWord RENAME TO tWord_gone"_s);
+        w->suiEdit1->setText(u"欧阳"_s);
+        // The surname is checked first: the run fails when it stores it.
+        orv::Database(dataPath()).exec(u"ALTER TABLE TXing RENAME TO TXing_gone"_s);
         w->suiButton4->click();
-        QCOMPARE(dialogs.texts(u"error"_s), QStringList{u"no such table: tWord."_s});
+        QCOMPARE(dialogs.details(u"error"_s), QStringList{u"no such table: TXing"_s});
+        QVERIFY(dialogs.texts(u"error"_s).value(0).contains(dataPath()));
         QCOMPARE(names(), QStringList{u"旧"_s});
         verifyIdle(*w);
     }

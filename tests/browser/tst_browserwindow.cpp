@@ -306,10 +306,12 @@ private slots:
         QTRY_VERIFY(w->baidu->url().toString().endsWith(u"丁"_s));
         QTRY_VERIFY(w->WebBrowser3->url().toString().endsWith(u"张丁"_s));
 
-        // Again: the mark is cleared and the name is added once more.
+        // Again: the mark is cleared and the name leaves the memo and the file,
+        // which are as they were before.
         doubleClick(*w, 0);
         QCOMPARE(chosen(u"丁"_s), 0);
-        QCOMPARE(w->Memo2->toPlainText().count(u"张丁"_s), 2);
+        QCOMPARE(w->Memo2->toPlainText().count(u"张丁"_s), 0);
+        QCOMPARE(shortlistBytes(), file.isEmpty() ? QByteArray() : file + QByteArray(typed.isEmpty() ? "" : "xy"));
         QVERIFY(m_dialogs.shown.isEmpty());
     }
 
@@ -378,6 +380,8 @@ private slots:
         QVERIFY(w->suiButton2->isEnabled());
         QVERIFY(w->ADOQuery2.isActive());
         QCOMPARE(w->DataSource1->rowCount(), 0);
+        QCOMPARE(m_dialogs.texts(u"inform"_s), QStringList{u"没有找到含有“'”的名字。"_s});
+        m_dialogs.shown.clear();
         w->Edit4->setText(u"q"_s);
         w->suiButton2->click();
         QCOMPARE(w->DataSource1->rowCount(), 2);

@@ -97,7 +97,8 @@ private slots:
         QTest::newRow("sort keeps the search") << u"ming"_s << byStrokes << QStringList{u"甲"_s, u"丙"_s};
         QTest::newRow("quote searched for") << u"n'd"_s << search << QStringList{u"乙"_s};
         QTest::newRow("sort with a quote") << u"'"_s << byStrokes << QStringList{u"乙"_s};
-        QTest::newRow("wildcards still work") << u"m_ng"_s << search << QStringList{u"甲"_s, u"丙"_s};
+        QTest::newRow("_ is no wildcard") << u"m_ng"_s << search << QStringList{};
+        QTest::newRow("% is no wildcard") << u"m%g"_s << byStrokes << QStringList{};
         QTest::newRow("placeholder searched for") << u"字或者拼音"_s << search << QStringList{};
         QTest::newRow("placeholder ignored by sort") << u"字或者拼音"_s << byStrokes
                                                      << QStringList{u"丁"_s, u"乙"_s, u"甲"_s, u"丙"_s};

@@ -56,6 +56,28 @@ private slots:
         QCOMPARE(orv::readShortlist(path()).join(u'\n'), memo);
     }
 
+    // Un-choosing takes away the last line that holds exactly the name.
+    void removingALine_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("left"); // "<none>": nothing to remove
+        QTest::newRow("last of two equal") << u"张丁\n李\n张丁\n"_s << u"张丁"_s << u"张丁\n李\n"_s;
+        QTest::newRow("in the middle") << u"A\n张丁\nB"_s << u"张丁"_s << u"A\nB"_s;
+        QTest::newRow("last line without a break") << u"A\nxy\n张丁"_s << u"张丁"_s << u"A\nxy"_s;
+        QTest::newRow("the only line") << u"张丁\n"_s << u"张丁"_s << QString();
+        QTest::newRow("a longer name stays") << u"张丁一\n"_s << u"张丁"_s << u"<none>"_s;
+        QTest::newRow("crlf and lone cr") << u"张丁\r\nA\rB"_s << u"张丁"_s << u"A\nB"_s;
+    }
+    void removingALine()
+    {
+        QFETCH(QString, memo);
+        QFETCH(QString, line);
+        QFETCH(QString, left);
+        const std::optional<QString> result = orv::removeLastShortlistLine(memo, line);
+        QCOMPARE(result.value_or(u"<none>"_s), left);
+    }
+
     void missingFileIsEmpty()
     {
         QVERIFY(orv::readShortlist(path()).isEmpty());

@@ -77,7 +77,10 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
-    void failedCompactionKeepsTheWindowOpen()
+    // A compaction that fails (here a full disk) is said, with the path and
+    // SQLite's text as detail, and the window closes with the file complete;
+    // the next close compacts it.
+    void failedCompactionStillCloses()
     {
         makeGrownFile();
         const qint64 sizeBefore = QFileInfo(dataPath()).size();
@@ -86,20 +89,22 @@ private slots:
         {
             // Room for emptying the empty candidate table, not for the compaction.
             FileSizeLimit limit(16 * 1024);
-            QVERIFY(!w->close());
+            QVERIFY(w->close());
         }
 
-        QVERIFY(w->isVisible());
+        QVERIFY(!w->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
         const QStringList errors = m_dialogs.texts(u"error"_s);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.at(0).startsWith(u"Cannot compact the database file %1: "_s.arg(dataPath())),
-                 qPrintable(errors.at(0)));
+        QVERIFY2(errors.at(0).contains(dataPath()) && errors.at(0).contains(u"压缩"_s), qPrintable(errors.at(0)));
+        QVERIFY(!m_dialogs.details(u"error"_s).at(0).isEmpty());
         QCOMPARE(QFileInfo(dataPath()).size(), sizeBefore);
         QCOMPARE(count(dataPath(), u"TXing"_s), 1);
 
-        QVERIFY(w->close()); // a later close tries again
+        auto again = start();
+        QVERIFY(again->close()); // the next close compacts
         QVERIFY(QFileInfo(dataPath()).size() < sizeBefore / 4);
+        QCOMPARE(count(dataPath(), u"TXing"_s), 1);
     }
 
     void testPageImports()
