@@ -10,11 +10,12 @@ void recreatePoemTables(Database &db)
     // every character is a token and a text of any length is a phrase query.
     // A trigram index cannot find one or two characters; this one finds them
     // as fast as longer texts and is smaller. It keeps no copy of the text
-    // (contentless): the rowid is tPoem.id.
+    // (contentless): the rowid is tPoem.id; nor the lengths only ranking reads
+    // (columnsize=0): lines come in tPoem order.
     db.exec(u"DROP TABLE IF EXISTS tPoemText;"
             "DROP TABLE IF EXISTS tPoem;"
             "CREATE TABLE tPoem (id INTEGER PRIMARY KEY, book TEXT, title TEXT, author TEXT, line TEXT) STRICT;"
-            "CREATE VIRTUAL TABLE tPoemText USING fts5(characters, content='', tokenize='unicode61');"_s);
+            "CREATE VIRTUAL TABLE tPoemText USING fts5(characters, content='', columnsize=0, tokenize='unicode61');"_s);
 }
 
 namespace {

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -27,32 +26,19 @@ struct CharacterFacts
     bool inauspicious = false;
 };
 
-class CharacterLookup
+// Every character's facts from one pass over tWord: tWord has no index on
+// Word, so a look-up per character would scan it thousands of times.
+QHash<QString, CharacterFacts> readCharacters(Database &db)
 {
-public:
-    explicit CharacterLookup(Database &db)
-        : m_select(db.prepare(u"SELECT PY, wuxing, xiong FROM tWord WHERE Word = ? ORDER BY ID LIMIT 1"_s))
-    {
+    QHash<QString, CharacterFacts> facts;
+    Statement s = db.prepare(u"SELECT Word, PY, wuxing, xiong FROM tWord ORDER BY ID"_s);
+    while (s.step()) {
+        const QString word = s.text(0);
+        if (!facts.contains(word))
+            facts.insert(word, {s.text(1), s.text(2), s.text(3) == u"1"_s});
     }
-
-    const std::optional<CharacterFacts> &facts(const QString &character)
-    {
-        auto it = m_cache.constFind(character);
-        if (it == m_cache.cend()) {
-            m_select.reset();
-            m_select.bind(1, character);
-            std::optional<CharacterFacts> found;
-            if (m_select.step())
-                found = CharacterFacts{m_select.text(0), m_select.text(1), m_select.text(2) == u"1"_s};
-            it = m_cache.insert(character, found);
-        }
-        return *it;
-    }
-
-private:
-    Statement m_select;
-    QHash<QString, std::optional<CharacterFacts>> m_cache;
-};
+    return facts;
+}
 
 } // namespace
 
@@ -102,10 +88,11 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
         // The dictionary's filters of the generator are to be plugged in here;
         // for now a character must be in tWord, not inauspicious and, when
         // asked, of a wanted element.
-        CharacterLookup lookup(db);
+        const QHash<QString, CharacterFacts> characters = readCharacters(db);
         const classics::CharacterFilter keep = [&](const QString &character) {
-            const std::optional<CharacterFacts> &facts = lookup.facts(character);
-            return facts && !facts->inauspicious && (elements.isEmpty() || elements.contains(facts->wuxing));
+            const auto facts = characters.constFind(character);
+            return facts != characters.cend() && !facts->inauspicious
+                && (elements.isEmpty() || elements.contains(facts->wuxing));
         };
         const classics::Lexicon lexicon = classics::Lexicon::load(parser.value(lexiconOption));
 
@@ -127,7 +114,7 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
             const classics::SourcedName &n = names[i];
             QStringList pinyin{record.py};
             for (const char32_t c : n.pick.given.toUcs4())
-                pinyin << lookup.facts(QString::fromUcs4(&c, 1))->py;
+                pinyin << characters.value(QString::fromUcs4(&c, 1)).py;
             out << record.word << n.pick.given << '\t' << pinyin.join(u' ') << '\t' << n.pick.quality << '\t'
                 << n.source.book << '\t' << n.source.title << '\t' << n.source.line << '\n';
         }
