@@ -13,11 +13,11 @@ namespace {
 // One character of a line (a character outside the BMP is two UTF-16 units).
 struct Character
 {
-    QString text;
+    QStringView text;
     int position = 0;
 };
 
-QList<Character> charactersOf(const QString &line)
+QList<Character> charactersOf(QStringView line)
 {
     QList<Character> characters;
     for (qsizetype i = 0; i < line.size();) {
@@ -34,6 +34,22 @@ int distanceQuality(qsizetype i, qsizetype j)
     if (j == i + 1)
         return Quality::Adjacent;
     return std::max(Quality::Lowest, Quality::Apart - Quality::ApartStep * int(j - i - 2));
+}
+
+quint64 packName(const QString &given)
+{
+    quint64 key = 0;
+    for (const QChar c : given)
+        key = key << 16 | c.unicode();
+    return key;
+}
+
+QString unpackName(quint64 key)
+{
+    QString given;
+    for (; key != 0; key >>= 16)
+        given.prepend(QChar(char16_t(key & 0xFFFF)));
+    return given;
 }
 
 bool before(const NamePick &a, const NamePick &b)
@@ -86,12 +102,14 @@ QString Lexicon::defaultPath()
 QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, const Lexicon *lexicon)
 {
     const QList<Character> chars = charactersOf(line);
-    QHash<QString, bool> usableByText;
+    QHash<QStringView, bool> usableByText;
     QList<bool> usable;
     for (const Character &c : chars) {
         auto it = usableByText.constFind(c.text);
-        if (it == usableByText.cend())
-            it = usableByText.insert(c.text, !isFunctionWord(c.text) && (!keep || keep(c.text)));
+        if (it == usableByText.cend()) {
+            const QString text = c.text.toString();
+            it = usableByText.insert(c.text, !isFunctionWord(text) && (!keep || keep(text)));
+        }
         usable.append(*it);
     }
 
@@ -101,14 +119,15 @@ QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, co
     for (qsizetype i = 0; i < chars.size(); ++i) {
         if (!usable[i])
             continue;
-        if (!index.contains(chars[i].text)) {
-            index.insert(chars[i].text, singles.size());
-            singles.append({chars[i].text, chars[i].position, -1, Quality::Single});
+        const QString single = chars[i].text.toString();
+        if (!index.contains(single)) {
+            index.insert(single, singles.size());
+            singles.append({single, chars[i].position, -1, Quality::Single});
         }
         for (qsizetype j = i + 1; j < chars.size() && j - i <= Quality::MaxDistance; ++j) {
             if (!usable[j] || chars[j].text == chars[i].text)
                 continue;
-            const QString given = chars[i].text + chars[j].text;
+            const QString given = QString(single).append(chars[j].text);
             int quality = distanceQuality(i, j);
             if (lexicon && lexicon->contains(given))
                 quality += Quality::Word;
@@ -153,7 +172,7 @@ void NameCollector::add(const PoemRow &row, const QList<NamePick> &picks)
     const int rank = bookRank(row.book);
     bool source = false;
     for (const NamePick &pick : picks) {
-        Entry &e = m_names[pick.given];
+        Entry &e = m_names[packName(pick.given)];
         const bool better = e.lines == 0 || (rank != e.bookRank ? rank < e.bookRank
                                              : pick.quality != e.quality ? pick.quality > e.quality
                                                                          : row.id < e.rowId);
@@ -169,11 +188,11 @@ void NameCollector::add(const PoemRow &row, const QList<NamePick> &picks)
 
 QList<SourcedName> NameCollector::names(qsizetype top) const
 {
-    using Item = std::pair<const QString *, const Entry *>;
+    using Item = std::pair<quint64, const Entry *>;
     QList<Item> items;
     items.reserve(m_names.size());
     for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
-        items.append({&it.key(), &it.value()});
+        items.append({it.key(), &it.value()});
     auto better = [](const Item &a, const Item &b) {
         const Entry &x = *a.second;
         const Entry &y = *b.second;
@@ -185,7 +204,7 @@ QList<SourcedName> NameCollector::names(qsizetype top) const
             return x.bookRank < y.bookRank;
         if (x.rowId != y.rowId)
             return x.rowId < y.rowId;
-        return *a.first < *b.first;
+        return a.first < b.first; // the same order as the texts for names of one length
     };
     if (top < 0 || top > items.size())
         top = items.size();
@@ -194,7 +213,7 @@ QList<SourcedName> NameCollector::names(qsizetype top) const
     names.reserve(top);
     for (qsizetype i = 0; i < top; ++i) {
         const Entry &e = *items[i].second;
-        names.append({{*items[i].first, e.first, e.second, e.quality}, m_rows.value(e.rowId), e.lines, e.bookRank});
+        names.append({{unpackName(items[i].first), e.first, e.second, e.quality}, m_rows.value(e.rowId), e.lines, e.bookRank});
     }
     return names;
 }

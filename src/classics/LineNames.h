@@ -116,7 +116,9 @@ private:
         int lines = 0;
         int bookRank = 0;
     };
-    QHash<QString, Entry> m_names;
+    // Keyed by the name's UTF-16 units packed into one number (a name has at
+    // most two characters, four units): far quicker than text keys.
+    QHash<quint64, Entry> m_names;
     QHash<qint64, PoemRow> m_rows; // the lines some name has as its source
 };
 

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-
 using namespace Qt::StringLiterals;
 
 namespace orv::cli {
