@@ -57,8 +57,9 @@ struct NamePick
 
 // The quality scale: an adjacent pair reads as it stands in the line; each
 // character between the two costs; a pair forming a word of the lexicon gains.
-// Characters more than three apart are not paired: such a pair has lost the
-// line's sense (and a long line of 论语 would give a hundred pairs).
+// Characters with more than three others between them are not paired: such a
+// pair has lost the line's sense (and a long line of 论语 would give a hundred
+// pairs).
 namespace Quality {
 inline constexpr int MaxDistance = 4; // positions from the first character to the second
 inline constexpr int Adjacent = 100;

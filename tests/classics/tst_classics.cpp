@@ -205,6 +205,20 @@ private slots:
         QCOMPARE(got, qualities);
     }
 
+    // friso's format: the word, then "/" and its synonyms; only pairs are kept.
+    void lexiconReadsPairs()
+    {
+        const QString path = m_dir.filePath(u"words.lex"_s);
+        QVERIFY(fixture::writeFile(path, u"天下/null\n一一对应/null\n河洲 note\n淑\n𠀋山/null\n"_s));
+        const Lexicon words = Lexicon::load(path);
+        QCOMPARE(words.size(), 3);
+        QVERIFY(words.contains(u"天下"_s));
+        QVERIFY(words.contains(u"河洲"_s));
+        QVERIFY(words.contains(u"𠀋山"_s));
+        QVERIFY(!words.contains(u"一一对应"_s));
+        QCOMPARE(Lexicon::load(m_dir.filePath(u"missing.lex"_s)).size(), 0);
+    }
+
     void namePositions_data()
     {
         QTest::addColumn<QString>("line");
