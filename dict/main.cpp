@@ -3,6 +3,7 @@
 #include "DataFileCheck.h"
 #include "DictionaryBuilder.h"
 #include "Error.h"
+#include "PoetryBuilder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,7 +26,9 @@ int main(int argc, char **argv)
                              QStringLiteral(ORVASEL_DICT_LISTS));
     QCommandLineOption level3(u"level3"_s, u"Add level 3 of the 2013 standard table (8,105 characters in all)."_s);
     QCommandLineOption quiet(u"quiet"_s, u"Print nothing on success."_s);
-    parser.addOptions({output, unicode, lists, level3, quiet});
+    QCommandLineOption poetry(u"poetry"_s, u"Also replace tPoem with the lines of the chinese-poetry package installed in the folder."_s,
+                              u"folder"_s);
+    parser.addOptions({output, unicode, lists, level3, quiet, poetry});
     parser.process(app);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -55,6 +58,15 @@ int main(int argc, char **argv)
                 out << ' ' << it.key() << '=' << it.value();
             out << "\n  surname " << s.surname << ", male " << s.male << ", female " << s.female
                 << ", inauspicious " << s.inauspicious << '\n';
+        }
+        if (parser.isSet(poetry)) {
+            const orv::dict::PoetrySummary p = orv::dict::buildPoetry(parser.value(output), parser.value(poetry));
+            if (!parser.isSet(quiet)) {
+                out << "  tPoem: " << p.rows << " lines:";
+                for (const auto &[book, rows] : p.perBook)
+                    out << ' ' << book << '=' << rows;
+                out << '\n';
+            }
         }
     } catch (const orv::Error &e) {
         err << "orvasel-dict: " << e.message() << '\n';

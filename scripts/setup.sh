@@ -13,7 +13,11 @@ packages=(
   unicode-data bzip2 libbz2-dev
   fonts-noto-cjk fonts-wqy-microhei xvfb xauth
   qt6-translations-l10n
+  libopencc-dev libopencc-data friso-dict sqlite3
 )
+# npm fetches the corpus of the classics; a Node.js from elsewhere that
+# brings its own npm is used as it is.
+if ! command -v npm >/dev/null; then packages+=(nodejs npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,12 +31,22 @@ if ((${#missing[@]})); then
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
+# The lines of the classics: exactly chinese-poetry 2.0.1 (MIT) from the npm
+# registry, kept outside the repository and fetched once.
+poetry="${XDG_CACHE_HOME:-$HOME/.cache}/orvasel/chinese-poetry-2.0.1"
+if [ ! -f "$poetry/node_modules/chinese-poetry/package.json" ]; then
+  echo "setup: fetching chinese-poetry 2.0.1 into $poetry"
+  mkdir -p "$poetry"
+  npm install --prefix "$poetry" --no-save --no-audit --no-fund chinese-poetry@2.0.1
+fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
 
-# The dictionary is rebuilt when data.db is missing or older than the builder,
-# its curated lists or the Unihan files; a rebuild replaces tWord only, so the
-# surname record and the word lists in an existing data.db are kept.
+# The dictionary is rebuilt when data.db is missing, older than the builder,
+# its curated lists or the Unihan files, or lacks the lines of the classics; a
+# rebuild replaces tWord and tPoem only, so the surname record and the word
+# lists in an existing data.db are kept.
 db="$build/bin/data.db"
 dict="$build/bin/orvasel-dict"
 stale=0
@@ -42,8 +56,9 @@ else
   for f in "$dict" "$root"/dict/*.txt /usr/share/unicode/Unihan_*.txt.bz2 /usr/share/unicode/CJKRadicals.txt; do
     if [ "$f" -nt "$db" ]; then stale=1; break; fi
   done
+  if [ -z "$(sqlite3 "$db" "SELECT name FROM sqlite_master WHERE name = 'tPoem'")" ]; then stale=1; fi
 fi
 if [ "$stale" = 1 ]; then
   echo "setup: building the dictionary into $db"
-  "$dict" --output "$db"
+  "$dict" --output "$db" --poetry "$poetry"
 fi

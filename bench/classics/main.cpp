@@ -1,0 +1,46 @@
+// Searching the classics and taking names from them, on a data.db built with
+// --poetry: orvasel-bench-classics [--data FILE]
+#include "BenchUtil.h"
+#include "ClassicsCommand.h"
+#include "Database.h"
+#include "PoemTable.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString path = option(app.arguments(), u"--data"_s, QCoreApplication::applicationDirPath() + u"/data.db"_s);
+    orv::Database db(path);
+
+    // The slowest query per length: a rare or absent text scans the most.
+    const QStringList queries{u"月"_s, u"鼋"_s, u"㐀"_s, u"明月"_s, u"淑女"_s, u"龘龘"_s,
+                              u"明月光"_s, u"窈窕淑女"_s, u"不存在的句子"_s};
+    double worst = 0;
+    for (const QString &q : queries) {
+        QElapsedTimer timer;
+        timer.start();
+        constexpr int rounds = 20;
+        qsizetype found = 0;
+        for (int i = 0; i < rounds; ++i)
+            found = orv::classics::searchLines(db, q, 100).size();
+        const double ms = seconds(timer) * 1000 / rounds;
+        worst = std::max(worst, ms);
+        std::printf("search %s (%lld lines) ms: %.2f\n", q.toUtf8().constData(), static_cast<long long>(found), ms);
+    }
+    report("search_worst_ms", worst, 2);
+
+    QString text;
+    QTextStream out(&text);
+    QTextStream err(stderr);
+    for (const QStringList &args : {QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗经"_s, u"--top"_s, u"20"_s},
+                                    QStringList{u"--surname"_s, u"欧阳"_s, u"--top"_s, u"20"_s}}) {
+        QElapsedTimer timer;
+        timer.start();
+        orv::cli::runClassics(args + QStringList{u"--data"_s, path}, out, err);
+        std::printf("classics %s s: %.3f\n", args.join(u' ').toUtf8().constData(), seconds(timer));
+    }
+    return 0;
+}

@@ -1,0 +1,221 @@
+#include "LineNames.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace orv::classics {
+
+namespace {
+
+// One character of a line (a character outside the BMP is two UTF-16 units).
+struct Character
+{
+    QStringView text;
+    int position = 0;
+};
+
+QList<Character> charactersOf(QStringView line)
+{
+    QList<Character> characters;
+    for (qsizetype i = 0; i < line.size();) {
+        const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        characters.append({line.mid(i, n), int(i)});
+        i += n;
+    }
+    return characters;
+}
+
+// The quality of the pair at character indexes i < j, before the word bonus.
+int distanceQuality(qsizetype i, qsizetype j)
+{
+    if (j == i + 1)
+        return Quality::Adjacent;
+    return std::max(Quality::Lowest, Quality::Apart - Quality::ApartStep * int(j - i - 2));
+}
+
+quint64 packName(const QString &given)
+{
+    quint64 key = 0;
+    for (const QChar c : given)
+        key = key << 16 | c.unicode();
+    return key;
+}
+
+QString unpackName(quint64 key)
+{
+    QString given;
+    for (; key != 0; key >>= 16)
+        given.prepend(QChar(char16_t(key & 0xFFFF)));
+    return given;
+}
+
+bool before(const NamePick &a, const NamePick &b)
+{
+    return std::pair(a.first, a.second) < std::pair(b.first, b.second);
+}
+
+} // namespace
+
+bool isFunctionWord(const QString &character)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        // Particles and connectives, pronouns, negations, question words, and
+        // the modern particles a 词 sometimes carries.
+        const QString list = u"之乎者也兮其而以于於矣焉哉与所为则乃且亦曰夫耶邪欤诸已"
+                             "吾余予我汝尔彼此斯是"
+                             "不弗毋勿未"
+                             "何岂孰奚胡"
+                             "的了么呢吗吧啊个些这那谁"_s;
+        for (const QChar c : list)
+            set.insert(QString(c));
+        return set;
+    }();
+    return words.contains(character);
+}
+
+Lexicon Lexicon::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QSet<QString> words;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine());
+        qsizetype end = 0;
+        while (end < line.size() && line.at(end) != u'/' && line.at(end).unicode() > 32)
+            ++end;
+        if (QStringView(line).left(end).toUcs4().size() == 2)
+            words.insert(line.left(end));
+    }
+    return Lexicon(std::move(words));
+}
+
+QString Lexicon::defaultPath()
+{
+    return u"/usr/share/friso/dict/UTF-8/lex-main.lex"_s;
+}
+
+QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, const Lexicon *lexicon)
+{
+    const QList<Character> chars = charactersOf(line);
+    QHash<QStringView, bool> usableByText;
+    QList<bool> usable;
+    for (const Character &c : chars) {
+        auto it = usableByText.constFind(c.text);
+        if (it == usableByText.cend()) {
+            const QString text = c.text.toString();
+            it = usableByText.insert(c.text, !isFunctionWord(text) && (!keep || keep(text)));
+        }
+        usable.append(*it);
+    }
+
+    QList<NamePick> pairs;
+    QList<NamePick> singles;
+    QHash<QString, qsizetype> index; // given name -> its place in pairs or singles
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (!usable[i])
+            continue;
+        const QString single = chars[i].text.toString();
+        if (!index.contains(single)) {
+            index.insert(single, singles.size());
+            singles.append({single, chars[i].position, -1, Quality::Single});
+        }
+        for (qsizetype j = i + 1; j < chars.size() && j - i <= Quality::MaxDistance; ++j) {
+            if (!usable[j] || chars[j].text == chars[i].text)
+                continue;
+            const QString given = QString(single).append(chars[j].text);
+            int quality = distanceQuality(i, j);
+            if (lexicon && lexicon->contains(given))
+                quality += Quality::Word;
+            const auto found = index.constFind(given);
+            if (found == index.cend()) {
+                index.insert(given, pairs.size());
+                pairs.append({given, chars[i].position, chars[j].position, quality});
+            } else if (pairs[*found].quality < quality) {
+                pairs[*found] = {given, chars[i].position, chars[j].position, quality};
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(), before);
+    return pairs + singles;
+}
+
+std::pair<int, int> namePositions(const QString &line, const QString &given)
+{
+    const QList<Character> name = charactersOf(given);
+    if (name.isEmpty() || name.size() > 2)
+        return {-1, -1};
+    const QList<Character> chars = charactersOf(line);
+    std::pair<int, int> best{-1, -1};
+    int bestQuality = -1;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (chars[i].text != name.value(0).text)
+            continue;
+        if (name.size() == 1)
+            return {chars[i].position, -1};
+        for (qsizetype j = i + 1; j < chars.size() && j - i <= Quality::MaxDistance; ++j) {
+            if (chars[j].text == name.value(1).text && distanceQuality(i, j) > bestQuality) {
+                bestQuality = distanceQuality(i, j);
+                best = {chars[i].position, chars[j].position};
+            }
+        }
+    }
+    return best;
+}
+
+void NameCollector::add(const PoemRow &row, const QList<NamePick> &picks)
+{
+    const int rank = bookRank(row.book);
+    bool source = false;
+    for (const NamePick &pick : picks) {
+        Entry &e = m_names[packName(pick.given)];
+        const bool better = e.lines == 0 || (rank != e.bookRank ? rank < e.bookRank
+                                             : pick.quality != e.quality ? pick.quality > e.quality
+                                                                         : row.id < e.rowId);
+        ++e.lines;
+        if (better) {
+            e = {row.id, pick.first, pick.second, pick.quality, e.lines, rank};
+            source = true;
+        }
+    }
+    if (source && !m_rows.contains(row.id))
+        m_rows.insert(row.id, row);
+}
+
+QList<SourcedName> NameCollector::names(qsizetype top) const
+{
+    using Item = std::pair<quint64, const Entry *>;
+    QList<Item> items;
+    items.reserve(m_names.size());
+    for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
+        items.append({it.key(), &it.value()});
+    auto better = [](const Item &a, const Item &b) {
+        const Entry &x = *a.second;
+        const Entry &y = *b.second;
+        if (x.quality != y.quality)
+            return x.quality > y.quality;
+        if (x.lines != y.lines)
+            return x.lines > y.lines;
+        if (x.bookRank != y.bookRank)
+            return x.bookRank < y.bookRank;
+        if (x.rowId != y.rowId)
+            return x.rowId < y.rowId;
+        return a.first < b.first; // the same order as the texts for names of one length
+    };
+    if (top < 0 || top > items.size())
+        top = items.size();
+    std::partial_sort(items.begin(), items.begin() + top, items.end(), better);
+    QList<SourcedName> names;
+    names.reserve(top);
+    for (qsizetype i = 0; i < top; ++i) {
+        const Entry &e = *items[i].second;
+        names.append({{unpackName(items[i].first), e.first, e.second, e.quality}, m_rows.value(e.rowId), e.lines, e.bookRank});
+    }
+    return names;
+}
+
+} // namespace orv::classics

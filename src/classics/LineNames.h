@@ -1,0 +1,126 @@
+#pragma once
+
+#include "PoemTable.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace orv::classics {
+
+// Grammatical words of classical and modern Chinese (particles, pronouns,
+// negations, question words) that make a name read as a fragment of a
+// sentence: no candidate takes one.
+[[nodiscard]] bool isFunctionWord(const QString &character);
+
+// Two-character words of a word list: a pair forming one reads as a word, not
+// as two characters picked apart.
+class Lexicon
+{
+public:
+    Lexicon() = default;
+    explicit Lexicon(QSet<QString> words) : m_words(std::move(words)) {}
+
+    // Reads a list of one word a line, where the word ends at '/' or a blank
+    // (friso's lex files: "天下/null"); keeps the words of two characters. A
+    // missing file gives an empty lexicon: the lexicon only refines the quality.
+    [[nodiscard]] static Lexicon load(const QString &path);
+    // friso-dict's main word list (Apache-2.0).
+    [[nodiscard]] static QString defaultPath();
+
+    [[nodiscard]] bool contains(const QString &word) const { return m_words.contains(word); }
+    [[nodiscard]] qsizetype size() const { return m_words.size(); }
+
+private:
+    QSet<QString> m_words;
+};
+
+// Decides whether a character may be part of a name (the dictionary's filters
+// plug in here); an empty filter keeps every character.
+using CharacterFilter = std::function<bool(const QString &character)>;
+
+// A given name taken from a line: the characters' positions (UTF-16 offsets in
+// the line; second is -1 for a name of one character) and how natural the pick
+// is, higher being better.
+struct NamePick
+{
+    QString given;
+    int first = -1;
+    int second = -1;
+    int quality = 0;
+
+    friend bool operator==(const NamePick &, const NamePick &) = default;
+};
+
+// The quality scale: an adjacent pair reads as it stands in the line; each
+// character between the two costs; a pair forming a word of the lexicon gains.
+// Characters with more than three others between them are not paired: such a
+// pair has lost the line's sense (and a long line of 论语 would give a hundred
+// pairs).
+namespace Quality {
+inline constexpr int MaxDistance = 4; // positions from the first character to the second
+inline constexpr int Adjacent = 100;
+inline constexpr int Apart = 60;     // one character between them
+inline constexpr int ApartStep = 10; // less for each further character
+inline constexpr int Lowest = 10;
+inline constexpr int Word = 30;
+inline constexpr int Single = 40;
+} // namespace Quality
+
+// Every given name the line offers: each pair of characters in line order
+// (adjacent or up to MaxDistance apart) and each single character, leaving out function words,
+// characters the filter rejects and pairs of one character twice (悠悠). A name
+// occurring more than once in the line is given once, at its best quality and
+// earliest place. Names come in order of first position, pairs before singles.
+[[nodiscard]] QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep = {},
+                                          const Lexicon *lexicon = nullptr);
+
+// Where a given name of one or two characters stands in the line, for
+// highlighting: the occurrence namesInLine() would pick. {-1, -1} when the line
+// does not hold it in order.
+[[nodiscard]] std::pair<int, int> namePositions(const QString &line, const QString &given);
+
+// A given name with the one line shown as its source and the number of lines
+// it was found in.
+struct SourcedName
+{
+    NamePick pick;
+    PoemRow source;
+    int lines = 0;
+    int bookRank = 0; // the source's place in bookOrder()
+};
+
+// Gathers names over many lines. A name keeps its best-known source: the line
+// of the earliest book in bookOrder(); within one book the line where it reads
+// best (the higher quality), then the earliest line.
+class NameCollector
+{
+public:
+    void add(const PoemRow &row, const QList<NamePick> &picks);
+    // The best names, at most top of them (all when top is negative): by
+    // quality, then the number of lines, then the source's book rank and line
+    // order.
+    [[nodiscard]] QList<SourcedName> names(qsizetype top = -1) const;
+    [[nodiscard]] qsizetype size() const { return m_names.size(); }
+
+private:
+    // Kept small: a whole corpus gives millions of names.
+    struct Entry
+    {
+        qint64 rowId = 0;
+        int first = -1;
+        int second = -1;
+        int quality = 0;
+        int lines = 0;
+        int bookRank = 0;
+    };
+    // Keyed by the name's UTF-16 units packed into one number (a name has at
+    // most two characters, four units): far quicker than text keys.
+    QHash<quint64, Entry> m_names;
+    QHash<qint64, PoemRow> m_rows; // the lines some name has as its source
+};
+
+} // namespace orv::classics

@@ -1,0 +1,375 @@
+// The lines of the classics: reading the package's layout into tPoem in
+// simplified characters, searching them, taking given names from a line, and
+// the classics subcommand, on a small corpus each test writes.
+#include "ClassicsCommand.h"
+#include "Corpus.h"
+#include "Database.h"
+#include "Error.h"
+#include "FixtureCorpus.h"
+#include "LineNames.h"
+#include "PoemTable.h"
+#include "PoetryBuilder.h"
+#include "Schema.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace orv::classics;
+using orv::Database;
+
+namespace {
+
+QStringList column(Database &db, const QString &sql)
+{
+    QStringList values;
+    orv::Statement s = db.prepare(sql);
+    while (s.step())
+        values << s.text(0);
+    return values;
+}
+
+QStringList linesOf(const QList<PoemRow> &rows)
+{
+    QStringList lines;
+    for (const PoemRow &r : rows)
+        lines << r.line;
+    return lines;
+}
+
+QStringList givenOf(const QList<NamePick> &picks)
+{
+    QStringList names;
+    for (const NamePick &p : picks)
+        names << p.given;
+    return names;
+}
+
+const QStringList fixtureLines{
+    u"关关雎鸠"_s, u"在河之洲"_s, u"窈窕淑女"_s, u"君子好逑"_s, u"悠哉悠哉"_s, u"辗转反侧"_s,
+    u"纷吾既有此内美兮"_s, u"又重之以修能"_s, u"彼尧"_s, u"舜之耿介兮"_s, u"既遵道而得路"_s,
+    u"子曰"_s, u"学而时习之"_s, u"不亦说乎"_s,
+    u"西陆蝉声唱"_s, u"南冠客思侵"_s, u"无人信高洁"_s, u"谁为表予心"_s,
+    u"清风明月"_s, u"惟是有"_s, u"一波湘水"_s, u"淑女如云"_s};
+
+} // namespace
+
+class TestClassics : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_prefix = m_dir.filePath(u"cache"_s);
+        QVERIFY(!fixture::writeCorpus(m_prefix).isEmpty());
+        m_db = m_dir.filePath(u"data.db"_s);
+        orv::dict::buildPoetry(m_db, m_prefix);
+    }
+
+    void splitLines_data()
+    {
+        QTest::addColumn<QString>("paragraph");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("clauses") << u"关关雎鸠，在河之洲。"_s << QStringList{u"关关雎鸠"_s, u"在河之洲"_s};
+        QTest::newRow("every mark splits") << u"惟是有、一波湘水；天长！梦短？"_s
+                                           << QStringList{u"惟是有"_s, u"一波湘水"_s, u"天长"_s, u"梦短"_s};
+        QTest::newRow("quotes and titles go, not split")
+            << u"子曰：“学而时习之，不亦说乎？”《诗》云"_s
+            << QStringList{u"子曰"_s, u"学而时习之"_s, u"不亦说乎"_s, u"诗云"_s};
+        QTest::newRow("notes in brackets go") << u"西陆蝉声唱(一作吟)，南冠[注]客思侵（又）。"_s
+                                              << QStringList{u"西陆蝉声唱"_s, u"南冠客思侵"_s};
+        QTest::newRow("lost characters drop the clause") << u"□□清风，明月�，江水。"_s
+                                                         << QStringList{u"江水"_s};
+        QTest::newRow("one character is no line") << u"噫！吁嚱，危乎高哉"_s
+                                                   << QStringList{u"吁嚱"_s, u"危乎高哉"_s};
+        QTest::newRow("outside the BMP") << u"𠀋山，𠀋。"_s << QStringList{u"𠀋山"_s};
+    }
+    void splitLines()
+    {
+        QFETCH(QString, paragraph);
+        QFETCH(QStringList, lines);
+        QCOMPARE(orv::classics::splitLines(paragraph), lines);
+    }
+
+    // Every book in the fixed order, files of a book in number order, one row
+    // per clause, traditional text turned simplified by OpenCC.
+    void buildWritesSimplifiedLines()
+    {
+        Database db(m_db);
+        QCOMPARE(column(db, u"SELECT line FROM tPoem ORDER BY id"_s), fixtureLines);
+        QCOMPARE(column(db, u"SELECT book || '/' || count(*) FROM tPoem GROUP BY book ORDER BY min(id)"_s),
+                 (QStringList{u"诗经/6"_s, u"楚辞/5"_s, u"论语/3"_s, u"唐诗三百首/4"_s, u"宋词/4"_s}));
+        QCOMPARE(column(db, u"SELECT DISTINCT title || '/' || author FROM tPoem ORDER BY id"_s),
+                 (QStringList{u"关雎/"_s, u"离骚/屈原"_s, u"学而篇/"_s, u"在狱咏蝉/骆宾王"_s, u"前调/前人"_s,
+                              u"后调/后人"_s}));
+    }
+
+    // A rebuild replaces tPoem whole and keeps the other tables; a failed one
+    // changes nothing.
+    void rebuildKeepsOtherTables()
+    {
+        const QString path = m_dir.filePath(u"rebuild.db"_s);
+        {
+            Database db(path, Database::OpenMode::Create);
+            orv::Schema::createMissingTables(db);
+            db.exec(u"INSERT INTO TXing (word, xing) VALUES (?, ?)"_s, {u"李"_s, u"lǐ"_s});
+        }
+        orv::dict::buildPoetry(path, m_prefix);
+        orv::dict::buildPoetry(path, m_prefix + u"/node_modules/chinese-poetry/dist"_s);
+        QVERIFY_THROWS_EXCEPTION(orv::Error, orv::dict::buildPoetry(path, m_dir.filePath(u"nowhere"_s)));
+        Database db(path);
+        QCOMPARE(column(db, u"SELECT line FROM tPoem ORDER BY id"_s), fixtureLines);
+        QCOMPARE(column(db, u"SELECT word FROM TXing"_s), QStringList{u"李"_s});
+        QCOMPARE(linesOf(searchLines(db, u"淑女"_s, 10)), (QStringList{u"窈窕淑女"_s, u"淑女如云"_s}));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one character, every book") << u"之"_s << 10
+            << QStringList{u"在河之洲"_s, u"又重之以修能"_s, u"舜之耿介兮"_s, u"学而时习之"_s};
+        QTest::newRow("one character, limited") << u"之"_s << 2 << QStringList{u"在河之洲"_s, u"又重之以修能"_s};
+        QTest::newRow("two characters") << u"淑女"_s << 10 << QStringList{u"窈窕淑女"_s, u"淑女如云"_s};
+        QTest::newRow("two characters not together") << u"窈女"_s << 10 << QStringList{};
+        QTest::newRow("three characters") << u"窕淑女"_s << 10 << QStringList{u"窈窕淑女"_s};
+        QTest::newRow("a whole line") << u"西陆蝉声唱"_s << 10 << QStringList{u"西陆蝉声唱"_s};
+        QTest::newRow("marks and blanks ignored") << u" 明月， "_s << 10 << QStringList{u"清风明月"_s};
+        QTest::newRow("quote in the text") << u"明\"月"_s << 10 << QStringList{u"清风明月"_s};
+        QTest::newRow("nothing to find") << u"，。"_s << 10 << QStringList{};
+        QTest::newRow("absent") << u"春江花月"_s << 10 << QStringList{};
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QStringList, lines);
+        Database db(m_db);
+        const QList<PoemRow> rows = searchLines(db, text, limit);
+        QCOMPARE(linesOf(rows), lines);
+        if (!rows.isEmpty()) {
+            const PoemRow &r = rows.constFirst();
+            QCOMPARE(column(db, u"SELECT book || title || author || line FROM tPoem WHERE id = %1"_s.arg(r.id)),
+                     QStringList{r.book + r.title + r.author + r.line});
+        }
+    }
+
+    void namesInLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("rejected");
+        QTest::addColumn<QStringList>("lexicon");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("qualities");
+        // 之 is a function word; pairs in line order, nearer pairs better.
+        QTest::newRow("function word skipped") << u"在河之洲"_s << QString() << QStringList{}
+            << QStringList{u"在河"_s, u"在洲"_s, u"河洲"_s, u"在"_s, u"河"_s, u"洲"_s}
+            << QList<int>{100, 50, 60, 40, 40, 40};
+        QTest::newRow("filter rejects") << u"在河之洲"_s << u"河"_s << QStringList{}
+            << QStringList{u"在洲"_s, u"在"_s, u"洲"_s} << QList<int>{50, 40, 40};
+        QTest::newRow("lexicon word gains") << u"在河之洲"_s << QString() << QStringList{u"河洲"_s, u"洲河"_s}
+            << QStringList{u"在河"_s, u"在洲"_s, u"河洲"_s, u"在"_s, u"河"_s, u"洲"_s}
+            << QList<int>{100, 50, 90, 40, 40, 40};
+        QTest::newRow("no pair of one character") << u"悠哉悠哉"_s << QString() << QStringList{}
+            << QStringList{u"悠"_s} << QList<int>{40};
+        QTest::newRow("best occurrence kept once") << u"风清明月清风"_s << u"明月"_s << QStringList{}
+            << QStringList{u"风清"_s, u"清风"_s, u"风"_s, u"清"_s} << QList<int>{100, 100, 40, 40};
+        QTest::newRow("at most four apart") << u"春夏秋冬晨昏"_s << u"夏秋冬昏"_s << QStringList{}
+            << QStringList{u"春晨"_s, u"春"_s, u"晨"_s} << QList<int>{40, 40, 40};
+        QTest::newRow("too far apart") << u"春夏秋冬晨昏"_s << u"夏秋冬晨"_s << QStringList{}
+            << QStringList{u"春"_s, u"昏"_s} << QList<int>{40, 40};
+        QTest::newRow("outside the BMP") << u"𠀋之山"_s << QString() << QStringList{}
+            << QStringList{u"𠀋山"_s, u"𠀋"_s, u"山"_s} << QList<int>{60, 40, 40};
+        QTest::newRow("only function words") << u"之乎者也"_s << QString() << QStringList{} << QStringList{}
+                                             << QList<int>{};
+    }
+    void namesInLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, rejected);
+        QFETCH(QStringList, lexicon);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, qualities);
+        const Lexicon words(QSet<QString>(lexicon.cbegin(), lexicon.cend()));
+        const QList<NamePick> picks = orv::classics::namesInLine(
+            line, [&](const QString &c) { return !rejected.contains(c); }, &words);
+        QCOMPARE(givenOf(picks), names);
+        QList<int> got;
+        for (const NamePick &p : picks) {
+            got << p.quality;
+            // The positions are those the highlighting finds.
+            QCOMPARE(orv::classics::namePositions(line, p.given), std::pair(p.first, p.second));
+        }
+        QCOMPARE(got, qualities);
+    }
+
+    // friso's format: the word, then "/" and its synonyms; only pairs are kept.
+    void lexiconReadsPairs()
+    {
+        const QString path = m_dir.filePath(u"words.lex"_s);
+        QVERIFY(fixture::writeFile(path, u"天下/null\n一一对应/null\n河洲 note\n淑\n𠀋山/null\n"_s));
+        const Lexicon words = Lexicon::load(path);
+        QCOMPARE(words.size(), 3);
+        QVERIFY(words.contains(u"天下"_s));
+        QVERIFY(words.contains(u"河洲"_s));
+        QVERIFY(words.contains(u"𠀋山"_s));
+        QVERIFY(!words.contains(u"一一对应"_s));
+        QCOMPARE(Lexicon::load(m_dir.filePath(u"missing.lex"_s)).size(), 0);
+    }
+
+    void namePositions_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("adjacent") << u"窈窕淑女"_s << u"淑女"_s << 2 << 3;
+        QTest::newRow("nearest pair") << u"关关雎鸠"_s << u"关鸠"_s << 1 << 3;
+        QTest::newRow("adjacent beats earlier") << u"风雨清风"_s << u"风雨"_s << 0 << 1;
+        QTest::newRow("later adjacent") << u"风清明月清风"_s << u"清风"_s << 4 << 5;
+        QTest::newRow("one character") << u"关关雎鸠"_s << u"雎"_s << 2 << -1;
+        QTest::newRow("wrong order") << u"关关雎鸠"_s << u"鸠雎"_s << -1 << -1;
+        QTest::newRow("too far") << u"春夏秋冬晨昏"_s << u"春昏"_s << -1 << -1;
+        QTest::newRow("UTF-16 offsets") << u"𠀋之山"_s << u"山"_s << 3 << -1;
+        QTest::newRow("three characters") << u"窈窕淑女"_s << u"窈窕淑"_s << -1 << -1;
+    }
+    void namePositions()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, given);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QCOMPARE(orv::classics::namePositions(line, given), std::pair(first, second));
+    }
+
+    // The earliest book wins over a better pick in a later one; within a book
+    // the better pick, then the earlier line; every line counts.
+    void collectorKeepsBestKnownSource()
+    {
+        const PoemRow song{50, u"宋词"_s, u"t"_s, u"a"_s, u"淑女如云"_s};
+        const PoemRow shijing1{3, u"诗经"_s, u"关雎"_s, {}, u"淑之女"_s};
+        const PoemRow shijing2{9, u"诗经"_s, u"关雎"_s, {}, u"窈窕淑女"_s};
+        const PoemRow shijing3{12, u"诗经"_s, u"关雎"_s, {}, u"淑女好逑"_s};
+        NameCollector c;
+        for (const PoemRow &row : {song, shijing1, shijing3, shijing2})
+            c.add(row, orv::classics::namesInLine(row.line));
+        const QList<SourcedName> names = c.names();
+        const auto found = std::find_if(names.cbegin(), names.cend(),
+                                        [](const SourcedName &n) { return n.pick.given == u"淑女"_s; });
+        QVERIFY(found != names.cend());
+        QCOMPARE(found->source, shijing2);
+        QCOMPARE(found->lines, 4);
+        QCOMPARE(found->pick.quality, Quality::Adjacent);
+        QCOMPARE(std::pair(found->pick.first, found->pick.second), std::pair(2, 3));
+
+        // Best first: quality, then lines.
+        for (qsizetype i = 1; i < names.size(); ++i) {
+            const SourcedName &a = names[i - 1];
+            const SourcedName &b = names[i];
+            QVERIFY(a.pick.quality > b.pick.quality || (a.pick.quality == b.pick.quality && a.lines >= b.lines));
+        }
+        QCOMPARE(names.constFirst().pick.given, u"淑女"_s);
+        QCOMPARE(c.names(2).size(), 2);
+        QCOMPARE(c.names(2).constFirst().pick.given, u"淑女"_s);
+    }
+
+    void runClassics_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("lines");
+        // The dictionary knows 窈 窕 淑 女 君 子 好 云 如 and 李; 好 is
+        // inauspicious in this fixture, 女 and 云 are 水.
+        QTest::newRow("诗经") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗经"_s, u"--top"_s, u"3"_s} << 0
+            << QStringList{u"李淑女\tlǐ shū nǚ\t100\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李窈窕\tlǐ yǎo tiǎo\t100\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李窕淑\tlǐ tiǎo shū\t100\t诗经\t关雎\t窈窕淑女"_s};
+        // 淑女 is in two lines, the others in one.
+        QTest::newRow("every book, earliest source") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"2"_s} << 0
+            << QStringList{u"李淑女\tlǐ shū nǚ\t100\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李窈窕\tlǐ yǎo tiǎo\t100\t诗经\t关雎\t窈窕淑女"_s};
+        QTest::newRow("elements") << QStringList{u"--surname"_s, u"李"_s, u"--elements"_s, u"水"_s} << 0
+            << QStringList{u"李女云\tlǐ nǚ yún\t60\t宋词\t后调\t淑女如云"_s,
+                           u"李女\tlǐ nǚ\t40\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李云\tlǐ yún\t40\t宋词\t后调\t淑女如云"_s};
+        QTest::newRow("compound surname") << QStringList{u"--surname"_s, u"欧阳"_s, u"--book"_s, u"宋词"_s, u"--top"_s, u"1"_s} << 0
+            << QStringList{u"欧阳女如\tōuyáng nǚ rú\t100\t宋词\t后调\t淑女如云"_s};
+        QTest::newRow("unknown book") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗"_s} << 0 << QStringList{};
+        QTest::newRow("no surname") << QStringList{u"--top"_s, u"3"_s} << 2 << QStringList{};
+        QTest::newRow("bad top") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"x"_s} << 2 << QStringList{};
+        QTest::newRow("bad element") << QStringList{u"--surname"_s, u"李"_s, u"--elements"_s, u"风"_s} << 2 << QStringList{};
+        QTest::newRow("unknown surname") << QStringList{u"--surname"_s, u"鼋"_s} << 1 << QStringList{};
+    }
+    void runClassics()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QStringList, lines);
+        const QString path = classicsDatabase();
+        QVERIFY(!path.isEmpty());
+        QString output;
+        QString errors;
+        QTextStream out(&output);
+        QTextStream err(&errors);
+        const int result = orv::cli::runClassics(
+            args + QStringList{u"--data"_s, path, u"--lexicon"_s, m_dir.filePath(u"none"_s)}, out, err);
+        out.flush();
+        err.flush();
+        QCOMPARE(result, code);
+        QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), lines);
+        QCOMPARE(errors.isEmpty(), code == 0);
+    }
+
+    void runClassicsWithoutPoems()
+    {
+        const QString path = m_dir.filePath(u"nopoems.db"_s);
+        {
+            Database db(path, Database::OpenMode::Create);
+            orv::Schema::createMissingTables(db);
+        }
+        QString output;
+        QString errors;
+        QTextStream out(&output);
+        QTextStream err(&errors);
+        QCOMPARE(orv::cli::runClassics({u"--surname"_s, u"李"_s, u"--data"_s, path}, out, err), 1);
+        err.flush();
+        QVERIFY2(errors.contains(u"--poetry"_s), qPrintable(errors));
+        QCOMPARE(orv::cli::runClassics({u"--surname"_s, u"李"_s, u"--data"_s, m_dir.filePath(u"missing.db"_s)}, out, err), 1);
+    }
+
+private:
+    // The fixture corpus with a small dictionary: each character's first row
+    // is the one shown.
+    QString classicsDatabase()
+    {
+        const QString path = m_dir.filePath(u"classics.db"_s);
+        if (QFileInfo::exists(path))
+            return path;
+        {
+            Database db(path, Database::OpenMode::Create);
+            orv::Schema::createMissingTables(db);
+            const QList<QStringList> words{
+                {u"李"_s, u"lǐ"_s, u"木"_s, u"0"_s}, {u"欧"_s, u"ōu"_s, u"土"_s, u"0"_s},
+                {u"阳"_s, u"yáng"_s, u"土"_s, u"0"_s}, {u"窈"_s, u"yǎo"_s, u"土"_s, u"0"_s},
+                {u"窕"_s, u"tiǎo"_s, u"火"_s, u"0"_s}, {u"淑"_s, u"shū"_s, u"金"_s, u"0"_s},
+                {u"女"_s, u"nǚ"_s, u"水"_s, u"0"_s}, {u"女"_s, u"rǔ"_s, u"金"_s, u"0"_s},
+                {u"君"_s, u"jūn"_s, u"木"_s, u"0"_s}, {u"子"_s, u"zǐ"_s, u"金"_s, u"0"_s},
+                {u"好"_s, u"hǎo"_s, u"水"_s, u"1"_s}, {u"如"_s, u"rú"_s, u"金"_s, u"0"_s},
+                {u"云"_s, u"yún"_s, u"水"_s, u"0"_s}};
+            for (const QStringList &w : words)
+                db.exec(u"INSERT INTO tWord (Word, PY, YD, PY1, wuxing, xiong, strokes) VALUES (?, ?, 1, 'x', ?, ?, 3)"_s,
+                        {w[0], w[1], w[2], w[3]});
+        }
+        orv::dict::buildPoetry(path, m_prefix);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_prefix;
+    QString m_db;
+};
+
+QTEST_GUILESS_MAIN(TestClassics)
+#include "tst_classics.moc"
