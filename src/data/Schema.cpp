@@ -10,7 +10,10 @@ QString wordTableSql(const QString &tableName)
 {
     // One row per character and reading. Besides the columns every command
     // reads, the dictionary keeps the naming (Kangxi) stroke count, the
-    // traditional form, the radical and the level in the standard table.
+    // traditional form, the radical, the level in the standard table, our
+    // gloss, whether the row is the reading names use, how common the
+    // character is, and the row's place in dictionary order. The defaults let
+    // a small hand-made table leave the newer columns out.
     return u"CREATE TABLE IF NOT EXISTS %1 ("
            "ID INTEGER PRIMARY KEY,"
            "Word TEXT NOT NULL,"
@@ -27,13 +30,29 @@ QString wordTableSql(const QString &tableName)
            "kxStrokes INTEGER,"
            "trad TEXT,"
            "radical TEXT,"
-           "level INTEGER"
+           "level INTEGER,"
+           "gloss TEXT NOT NULL DEFAULT '',"
+           "nameReading INTEGER NOT NULL DEFAULT 1 CHECK (nameReading IN (0, 1)),"
+           "freqRank INTEGER,"
+           "nameRank INTEGER,"
+           "common INTEGER NOT NULL DEFAULT 1 CHECK (common IN (0, 1)),"
+           "pyOrder INTEGER NOT NULL DEFAULT 0"
            ") STRICT"_s.arg(tableName);
+}
+
+QString compoundSurnameTableSql()
+{
+    // PY is the two toned syllables with one blank between ("yù chí").
+    return u"CREATE TABLE IF NOT EXISTS tCompoundSurname ("
+           "Word TEXT PRIMARY KEY,"
+           "PY TEXT NOT NULL"
+           ") STRICT"_s;
 }
 
 void createMissingTables(Database &db)
 {
     db.exec(wordTableSql() + u";"_s);
+    db.exec(compoundSurnameTableSql() + u";"_s);
     // id is the row key the candidate view writes Flag back through; Flag is
     // the chosen mark (0 or 1).
     db.exec(u"CREATE TABLE IF NOT EXISTS tName ("
