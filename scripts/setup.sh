@@ -10,7 +10,7 @@ build="${ORVASEL_BUILD_DIR:-$root/build}"
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libsqlite3-dev
-  unicode-data bzip2 libbz2-dev
+  unicode-data bzip2 libbz2-dev friso-dict
   fonts-wqy-microhei xvfb xauth
 )
 
@@ -38,7 +38,7 @@ stale=0
 if [ ! -f "$db" ]; then
   stale=1
 else
-  for f in "$dict" "$root"/dict/*.txt /usr/share/unicode/Unihan_*.txt.bz2 /usr/share/unicode/CJKRadicals.txt; do
+  for f in "$dict" "$root"/dict/*.txt /usr/share/unicode/Unihan_*.txt.bz2 /usr/share/unicode/CJKRadicals.txt /usr/share/friso/dict/UTF-8/lex-*.lex; do
     if [ "$f" -nt "$db" ]; then stale=1; break; fi
   done
 fi
