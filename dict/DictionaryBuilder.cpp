@@ -292,6 +292,13 @@ BuildSummary buildDictionary(const QString &dbPath, const BuildOptions &options)
                 problems << u"compound surname %1: %2 %3 is no row of tWord"_s.arg(cs.word, fromCodePoint(chars.at(i)),
                                                                                   cs.readings.at(i));
     }
+    // Exactly one name reading per character, whatever the lists said.
+    QHash<char32_t, int> nameRows;
+    for (const Row &r : rows)
+        nameRows[r.ch] += r.nameReading;
+    for (auto it = nameRows.cbegin(); it != nameRows.cend(); ++it)
+        if (it.value() != 1)
+            problems << u"%1 has %2 name readings"_s.arg(fromCodePoint(it.key())).arg(it.value());
     if (!problems.isEmpty())
         throw Error(u"Unihan data and the lists:\n"_s + problems.join(u'\n'));
 
@@ -301,7 +308,7 @@ BuildSummary buildDictionary(const QString &dbPath, const BuildOptions &options)
     summary.checks
         << u"every character of the lists is in levels 1-3 of the 2013 table, listed once, with well-formed readings: ok"_s
         << u"every listed surname and name character is in the set (%1 of level 3 taken): ok"_s.arg(summary.level3)
-        << u"naming count not below the simplified count: ok (%1 rows by kxexceptions.txt)"_s.arg(belowSimplified)
+        << u"naming count not below the simplified count, numerals aside: ok (%1 rows below it by kxexceptions.txt)"_s.arg(belowSimplified)
         << u"every compound surname's syllables are rows of tWord (%1 compounds): ok"_s.arg(summary.compoundSurnames)
         << u"one name reading per character, no inauspicious mark on a surname reading: ok"_s
         << u"element one of 金 木 水 火 土 on every row, dictionary order 1-%1: ok"_s.arg(summary.rows);
