@@ -52,7 +52,6 @@ QString compoundSurnameTableSql()
 void createMissingTables(Database &db)
 {
     db.exec(wordTableSql() + u";"_s);
-    db.exec(compoundSurnameTableSql() + u";"_s);
     // id is the row key the candidate view writes Flag back through; Flag is
     // the chosen mark (0 or 1).
     db.exec(u"CREATE TABLE IF NOT EXISTS tName ("
@@ -72,6 +71,8 @@ void createMissingTables(Database &db)
             "CREATE TABLE IF NOT EXISTS TWordDesc2 (Word TEXT, BF INTEGER, Remark TEXT) STRICT;"
             "CREATE TABLE IF NOT EXISTS TWordDesc3 (Word TEXT, Remark TEXT, BF INTEGER) STRICT;"
             "CREATE TABLE IF NOT EXISTS TwordDiao (Word TEXT, PY TEXT) STRICT;"_s);
+    // Last, so the pages of the older tables keep their places in a new file.
+    db.exec(compoundSurnameTableSql() + u";"_s);
 }
 
 } // namespace orv::Schema
