@@ -8,8 +8,8 @@ namespace orv::dict {
 
 namespace {
 
-// Side forms that draw a radical with fewer strokes than its full form, as
-// characters show them: the count of the side form and its text.
+// Side forms that draw a radical with fewer strokes than its full form, so
+// that the residual tells them apart: the count of the side form and its text.
 struct SideForm
 {
     int strokes;
@@ -60,16 +60,10 @@ ShownRadical shownRadical(const Unihan &unihan, char32_t ch)
     if (simplified && unihan.simplifiedRadicalChar.contains(r.number)) {
         const char32_t form = unihan.simplifiedRadicalChar.value(r.number);
         r.text = fromCodePoint(form);
-        r.strokes = unihan.at(form).totalStrokes;
-        r.reduced = true;
     } else if (side != sideForms().cend() && implied > 0 && implied <= side->strokes) {
         r.text = side->text;
-        r.strokes = side->strokes;
-        r.reduced = true;
     } else {
-        const char32_t form = unihan.radicalChar.value(r.number);
-        r.text = fromCodePoint(form);
-        r.strokes = unihan.at(form).totalStrokes;
+        r.text = fromCodePoint(unihan.radicalChar.value(r.number));
     }
     return r;
 }
@@ -84,14 +78,10 @@ int namingStrokes(const Unihan &unihan, char32_t form)
     const int full = kangxiRadicalStrokes(radical);
     if (residual <= 0)
         return unihan.radicalChar.value(radical) == form ? full : d.totalStrokes;
-    // The written glyph with a side form counted in full (海: 10 - 氵 3 +
-    // 水 4). A full form is left as written: today's glyph of 禹 draws 禸
-    // with 4 strokes where the count has 5, and the residual covers that.
-    const ShownRadical shown = shownRadical(unihan, form);
-    const int written = d.totalStrokes + (shown.reduced && shown.number == radical && shown.strokes < full
-                                              ? full - shown.strokes
-                                              : 0);
-    return std::max(written, full + residual);
+    // Unihan's Kangxi residual is at times one short of how the character
+    // is printed (政: 正 counts 5, the residual 4); the written count is the
+    // floor then.
+    return std::max(d.totalStrokes, full + residual);
 }
 
 int numeralStrokes(char32_t ch)

@@ -13,19 +13,16 @@ namespace orv::dict {
 struct ShownRadical
 {
     int number = 0;   // Kangxi radical 1-214
-    int strokes = 0;  // strokes of the form shown (氵 3, 王 4, 纟 3)
     QString text;     // 氵 王 纟 阝 or the full form 水 玉
-    bool reduced = false; // a side or simplified form, not the full one
 };
 
 // Reads kRSUnicode (else kRSKangXi). number stays 0 when Unihan has neither.
 [[nodiscard]] ShownRadical shownRadical(const Unihan &unihan, char32_t ch);
 
 // The naming (Kangxi) count of a written form: the radical in its full form
-// plus the rest, the rest as Unihan's Kangxi residual or as the written
-// glyph shows it, whichever is more (政 攴 4 + 正 5, where the residual says
-// 4); a radical standing alone by its full count (鬼 10, but 王 4). 0 when
-// Unihan has no count.
+// plus Unihan's Kangxi residual, or the written count where that is more
+// (政 9, where 攴 4 + residual 4 falls short); a radical standing alone by
+// its full count (鬼 10, but 王 4).
 [[nodiscard]] int namingStrokes(const Unihan &unihan, char32_t form);
 
 // 一…十 count by value in naming practice; 0 for other characters.
