@@ -311,6 +311,8 @@ private slots:
         add(u"玲"_s, {}, u"wuxing"_s, u"火"_s); // 王 gives none: l
         add(u"婷"_s, {}, u"wuxing"_s, u"火"_s); // t
         add(u"博"_s, {}, u"wuxing"_s, u"水"_s); // b
+        add(u"和"_s, {}, u"wuxing"_s, u"水"_s); // h, not in wuxing.txt
+        add(u"君"_s, {}, u"wuxing"_s, u"木"_s); // j, not in wuxing.txt
         add(u"杰"_s, {}, u"wuxing"_s, u"木"_s); // 木 radical
         add(u"宇"_s, {}, u"wuxing"_s, u"土"_s); // y
         add(u"子"_s, {}, u"wuxing"_s, u"金"_s); // z
