@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace orv::dict {
 
@@ -10,11 +10,15 @@ struct BuildOptions
 {
     // Where Debian's unicode-data package puts Unihan and CJKRadicals.txt.
     QString unicodeDir = QStringLiteral("/usr/share/unicode");
-    // The project's curated lists (surnames.txt, sex.txt, inauspicious.txt,
-    // traditional.txt).
+    // Where Debian's friso-dict package puts its UTF-8 word lists.
+    QString frisoDir = QStringLiteral("/usr/share/friso/dict/UTF-8");
+    // The project's curated lists (surnames.txt, readings.txt, sex.txt,
+    // inauspicious.txt, traditional.txt, kxexceptions.txt, wuxing.txt,
+    // meanings.txt, namechars.txt).
     QString listsDir;
-    // Highest level of the 2013 standard table to take: 2 gives the 6,500
-    // characters of levels 1 and 2, 3 adds level 3.
+    // Highest level of the 2013 standard table to take whole: 2 gives the
+    // 6,500 characters of levels 1 and 2 and the level-3 characters the
+    // surname and name-character lists name, 3 takes all 8,105.
     int maxLevel = 2;
 };
 
@@ -22,21 +26,28 @@ struct BuildSummary
 {
     int rows = 0;
     int characters = 0;
+    int level3 = 0;
     QMap<int, int> perTone;
     QMap<QString, int> perElement;
     int surname = 0;
+    int compoundSurnames = 0;
     int male = 0;
     int female = 0;
     int inauspicious = 0;
+    int addedReadings = 0;
+    int common = 0;          // characters
+    int withFreqRank = 0;    // characters
+    int withNameRank = 0;    // characters
+    int elementOverrides = 0;
+    int glosses = 0;         // characters
+    QMap<QString, int> listSizes;
+    QStringList checks;      // each check the build ran, with its outcome
 };
 
-// Reads a file of the unicode-data package: NAME.bz2 when it is there
-// (through libbz2), else NAME itself. Throws orv::Error.
-[[nodiscard]] QByteArray readUnicodeFile(const QString &dir, const QString &name);
-
-// Builds tWord into the database at dbPath (made when missing): creates the
-// missing tables, then replaces tWord whole in one transaction. TXing and the
-// word-list tables are never touched. Throws orv::Error.
+// Builds tWord and tCompoundSurname into the database at dbPath (made when
+// missing): creates the missing tables, then replaces both whole in one
+// transaction. TXing and the word-list tables are never touched. Throws
+// orv::Error, before the file is touched, when the inputs are faulty.
 BuildSummary buildDictionary(const QString &dbPath, const BuildOptions &options);
 
 } // namespace orv::dict

@@ -22,13 +22,15 @@ int main(int argc, char **argv)
     QCommandLineOption output(u"output"_s, u"The database file to write (made when missing)."_s, u"file"_s);
     QCommandLineOption unicode(u"unicode"_s, u"Folder of Unihan_*.txt.bz2 and CJKRadicals.txt."_s, u"folder"_s,
                                u"/usr/share/unicode"_s);
+    QCommandLineOption friso(u"friso"_s, u"Folder of friso-dict's UTF-8 lists (character frequencies, name characters)."_s,
+                             u"folder"_s, u"/usr/share/friso/dict/UTF-8"_s);
     QCommandLineOption lists(u"lists"_s, u"Folder of the curated lists."_s, u"folder"_s,
                              QStringLiteral(ORVASEL_DICT_LISTS));
-    QCommandLineOption level3(u"level3"_s, u"Add level 3 of the 2013 standard table (8,105 characters in all)."_s);
+    QCommandLineOption level3(u"level3"_s, u"Take level 3 of the 2013 standard table whole (8,105 characters in all)."_s);
     QCommandLineOption quiet(u"quiet"_s, u"Print nothing on success."_s);
     QCommandLineOption poetry(u"poetry"_s, u"Also replace tPoem with the lines of the chinese-poetry package installed in the folder."_s,
                               u"folder"_s);
-    parser.addOptions({output, unicode, lists, level3, quiet, poetry});
+    parser.addOptions({output, unicode, friso, lists, level3, quiet, poetry});
     parser.process(app);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -38,6 +40,7 @@ int main(int argc, char **argv)
     }
     orv::dict::BuildOptions options;
     options.unicodeDir = parser.value(unicode);
+    options.frisoDir = parser.value(friso);
     options.listsDir = parser.value(lists);
     options.maxLevel = parser.isSet(level3) ? 3 : 2;
     try {
@@ -48,16 +51,26 @@ int main(int argc, char **argv)
                 << " and building a fresh one\n";
         const orv::dict::BuildSummary s = orv::dict::buildDictionary(parser.value(output), options);
         if (!parser.isSet(quiet)) {
-            out << "orvasel-dict: " << s.rows << " rows for " << s.characters << " characters in "
-                << parser.value(output) << '\n';
+            out << "orvasel-dict: " << s.rows << " rows for " << s.characters << " characters (" << s.level3
+                << " of level 3) in " << parser.value(output) << '\n';
             out << "  tones:";
             for (auto it = s.perTone.cbegin(); it != s.perTone.cend(); ++it)
                 out << ' ' << it.key() << '=' << it.value();
             out << "\n  elements:";
             for (auto it = s.perElement.cbegin(); it != s.perElement.cend(); ++it)
                 out << ' ' << it.key() << '=' << it.value();
-            out << "\n  surname " << s.surname << ", male " << s.male << ", female " << s.female
-                << ", inauspicious " << s.inauspicious << '\n';
+            out << " (" << s.elementOverrides << " characters by wuxing.txt)";
+            out << "\n  surname rows " << s.surname << ", compound surnames " << s.compoundSurnames << ", male rows "
+                << s.male << ", female rows " << s.female << ", inauspicious rows " << s.inauspicious << '\n';
+            out << "  readings added by the lists " << s.addedReadings << ", characters with a gloss " << s.glosses
+                << ", common " << s.common << ", with a frequency rank " << s.withFreqRank << ", with a name rank "
+                << s.withNameRank << '\n';
+            out << "  lists:";
+            for (auto it = s.listSizes.cbegin(); it != s.listSizes.cend(); ++it)
+                out << ' ' << it.key() << '=' << it.value();
+            out << "\n  checks:\n";
+            for (const QString &check : s.checks)
+                out << "    " << check << '\n';
         }
         if (parser.isSet(poetry)) {
             const orv::dict::PoetrySummary p = orv::dict::buildPoetry(parser.value(output), parser.value(poetry));

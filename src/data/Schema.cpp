@@ -10,7 +10,10 @@ QString wordTableSql(const QString &tableName)
 {
     // One row per character and reading. Besides the columns every command
     // reads, the dictionary keeps the naming (Kangxi) stroke count, the
-    // traditional form, the radical and the level in the standard table.
+    // traditional form, the radical, the level in the standard table, our
+    // gloss, whether the row is the reading names use, how common the
+    // character is, and the row's place in dictionary order. The defaults let
+    // a small hand-made table leave the newer columns out.
     return u"CREATE TABLE IF NOT EXISTS %1 ("
            "ID INTEGER PRIMARY KEY,"
            "Word TEXT NOT NULL,"
@@ -27,8 +30,23 @@ QString wordTableSql(const QString &tableName)
            "kxStrokes INTEGER,"
            "trad TEXT,"
            "radical TEXT,"
-           "level INTEGER"
+           "level INTEGER,"
+           "gloss TEXT NOT NULL DEFAULT '',"
+           "nameReading INTEGER NOT NULL DEFAULT 1 CHECK (nameReading IN (0, 1)),"
+           "freqRank INTEGER,"
+           "nameRank INTEGER,"
+           "common INTEGER NOT NULL DEFAULT 1 CHECK (common IN (0, 1)),"
+           "pyOrder INTEGER NOT NULL DEFAULT 0"
            ") STRICT"_s.arg(tableName);
+}
+
+QString compoundSurnameTableSql()
+{
+    // PY is the two toned syllables with one blank between ("yù chí").
+    return u"CREATE TABLE IF NOT EXISTS tCompoundSurname ("
+           "Word TEXT PRIMARY KEY,"
+           "PY TEXT NOT NULL"
+           ") STRICT"_s;
 }
 
 void createMissingTables(Database &db)
@@ -54,8 +72,10 @@ void createMissingTables(Database &db)
             "CREATE TABLE IF NOT EXISTS TWordDesc2 (Word TEXT, BF INTEGER, Remark TEXT) STRICT;"
             "CREATE TABLE IF NOT EXISTS TWordDesc3 (Word TEXT, Remark TEXT, BF INTEGER) STRICT;"
             "CREATE TABLE IF NOT EXISTS TwordDiao (Word TEXT, PY TEXT) STRICT;"_s);
+    // Last, so the pages of the older tables keep their places in a new file.
+    db.exec(compoundSurnameTableSql() + u";"_s);
     // A candidate table made before names had an order key gains it; its rows
-    // (a killed run's leftovers) keep no key and sort after their names.
+    // (a killed run's leftovers) keep no key and sort by their texts.
     Statement columns = db.prepare(u"SELECT count(*) FROM pragma_table_info('tName') WHERE name='pyKey'"_s);
     if (columns.step() && columns.int64(0) == 0)
         db.exec(u"ALTER TABLE tName ADD COLUMN pyKey INTEGER;"_s);

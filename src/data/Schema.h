@@ -14,7 +14,11 @@ namespace Schema {
 void createMissingTables(Database &db);
 
 // The dictionary table alone, for a builder that replaces it.
-QString wordTableSql(const QString &tableName = QStringLiteral("tWord"));
+[[nodiscard]] QString wordTableSql(const QString &tableName = QStringLiteral("tWord"));
+
+// The compound surnames with their own readings (尉迟 yù chí), which the
+// surname lookup reads before the per-character rows.
+[[nodiscard]] QString compoundSurnameTableSql();
 
 } // namespace Schema
 } // namespace orv
