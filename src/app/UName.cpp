@@ -257,6 +257,8 @@ void TFName::buildTopPanel()
     CheckBox8 = checkBox(p, u"CheckBox8"_s, u"去水"_s, 303, 95, 54, 17);
     CheckBox9 = checkBox(p, u"CheckBox9"_s, u"去火"_s, 351, 95, 54, 17);
     CheckBox10 = checkBox(p, u"CheckBox10"_s, u"去土"_s, 399, 95, 54, 17);
+    cbNameReading = checkBox(p, u"cbNameReading"_s, u"只取名用读音"_s, 7, 111, 110, 17, true);
+    cbNameReading->setToolTip(u"多音字只取起名常用的读音（如“强”只取 qiáng），一个名字只出一行"_s);
 
     suiButton5 = button(p, u"suiButton5"_s, u"网上叫这个名子的人多吗"_s, 1, 129, 152, 27);
     suiButton6 = button(p, u"suiButton6"_s, u"五格分析"_s, 153, 129, 80, 27);
@@ -276,7 +278,7 @@ void TFName::buildTopPanel()
     const QList<QWidget *> tabOrder = {suiEdit1, suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1, Edit1,
                                        Edit2, Edit3, Edit4, suiButton2, CheckBox1, suiButton3, suiButton4, Edit5,
                                        Edit6, Edit7, suiMemo1, CheckBox2, CheckBox3, CheckBox4, CheckBox5,
-                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, suiButton5,
+                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, cbNameReading, suiButton5,
                                        suiButton6, suiButton7, suiButton8, suiButton9, suiButton10};
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
@@ -713,6 +715,7 @@ void TFName::GenerateCandidates(bool anyCombination)
     }
     request.surname = suiEdit1->text();
     request.exclusion = exclusionBoxes();
+    request.nameReadingsOnly = cbNameReading->isChecked();
 
     orv::GenerationCallbacks callbacks;
     callbacks.surnameResolved = [this](const orv::SurnameRecord &r) {

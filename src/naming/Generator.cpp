@@ -118,7 +118,8 @@ class Run
 {
 public:
     Run(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
-        : m_db(db), m_request(request), m_cb(callbacks), m_exclusion(BuildExclusionClause(request.exclusion))
+        : m_db(db), m_request(request), m_cb(callbacks), m_exclusion(BuildExclusionClause(request.exclusion)
+                      + (request.nameReadingsOnly ? u" and  nameReading=1"_s : QString()))
     {
     }
 

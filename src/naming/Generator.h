@@ -22,6 +22,9 @@ struct GenerationRequest
     GenerationMode mode = GenerationMode::TwoByTones;
     QString surname;           // the surname edit's text
     ExclusionBoxes exclusion{}; // CheckBox2 … CheckBox10
+    // Only the reading each character has in given names (强 qiáng, not
+    // qiǎng or jiàng): one candidate per name instead of one per reading.
+    bool nameReadingsOnly = false;
     int firstTone = 2;         // 0–4; by-tone modes
     // By-tones mode: the second tone box's text, read again before every first
     // character, so a change during a run applies to the characters that follow.

@@ -44,20 +44,37 @@ bool exists(Database &db, const QString &sql, const QString &value)
     return st.step();
 }
 
-// The column of tCompoundSurname that holds the surname: Word when it has
-// one, else its first column; empty when the table does not exist.
-QString compoundSurnameColumn(Database &db)
+bool hasCompoundSurnames(Database &db)
 {
-    Statement info = db.prepare(u"SELECT name FROM pragma_table_info('tCompoundSurname') ORDER BY cid"_s);
-    QString first;
-    while (info.step()) {
-        const QString name = info.text(0);
-        if (name.compare(u"Word"_s, Qt::CaseInsensitive) == 0)
-            return name;
-        if (first.isEmpty())
-            first = name;
+    return exists(db, u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"_s, u"tCompoundSurname"_s);
+}
+
+// A compound surname's own reading of each character (尉迟 yù chí, 单于
+// chán yú, 万俟 mò qí): the rows of those readings; nothing when the
+// dictionary holds no such compound or lacks one of its readings.
+std::optional<std::pair<SurnameRecord, SurnameRecord>> findCompound(Database &db, const QString &surname)
+{
+    if (!hasCompoundSurnames(db))
+        return std::nullopt;
+    Statement st = db.prepare(u"SELECT PY FROM tCompoundSurname WHERE Word=?"_s);
+    st.bind(1, surname);
+    if (!st.step())
+        return std::nullopt;
+    const QStringList syllables = st.text(0).split(u' ', Qt::SkipEmptyParts);
+    const QList<uint> characters = surname.toUcs4();
+    if (syllables.size() != 2 || characters.size() != 2)
+        return std::nullopt;
+    SurnameRecord parts[2];
+    Statement row = db.prepare(u"SELECT PY, YD, wuxing, strokes, xiong FROM tWord WHERE Word=? AND PY=? ORDER BY ID LIMIT 1"_s);
+    for (int i = 0; i < 2; ++i) {
+        const char32_t c = characters[i];
+        row.reset();
+        row.bindAll({QString::fromUcs4(&c, 1), syllables[i]});
+        if (!row.step())
+            return std::nullopt;
+        parts[i] = {QString::fromUcs4(&c, 1), row.text(0), row.text(1), row.text(3), row.text(2), row.text(4)};
     }
-    return first;
+    return std::pair(parts[0], parts[1]);
 }
 
 } // namespace
@@ -69,9 +86,8 @@ bool IsKnownSurname(Database &db, const QString &surname)
         return exists(db, u"SELECT 1 FROM tWord WHERE Word=? AND fnORln='1' LIMIT 1"_s, surname);
     if (characters.size() != 2)
         return false;
-    const QString column = compoundSurnameColumn(db);
-    if (!column.isEmpty())
-        return exists(db, u"SELECT 1 FROM tCompoundSurname WHERE \"%1\"=? LIMIT 1"_s.arg(column), surname);
+    if (hasCompoundSurnames(db))
+        return exists(db, u"SELECT 1 FROM tCompoundSurname WHERE Word=? LIMIT 1"_s, surname);
     for (uint c : characters) {
         const char32_t character = c;
         if (!exists(db, u"SELECT 1 FROM tWord WHERE Word=? LIMIT 1"_s, QString::fromUcs4(&character, 1)))
@@ -115,9 +131,14 @@ SurnameRecord LookupSurname(Database &db, const QString &surname)
             record.word = surname;
         }
     } else if (bytes > 3) {
-        if (auto first = findCharacter(db, GbkSlice(surname, 0, 2)))
+        // A compound surname reads its characters its own way; otherwise each
+        // character's first row (its surname reading comes first).
+        const auto compound = findCompound(db, surname);
+        if (compound)
+            record = compound->first;
+        else if (auto first = findCharacter(db, GbkSlice(surname, 0, 2)))
             record = *first;
-        if (auto second = findCharacter(db, GbkSlice(surname, 2, 2))) {
+        if (auto second = compound ? std::optional(compound->second) : findCharacter(db, GbkSlice(surname, 2, 2))) {
             const bool hadFirst = !record.word.isEmpty();
             record.word += second->word;
             record.py += second->py;

@@ -162,6 +162,46 @@ private slots:
         QCOMPARE(orv::LookupSurname(m_db, surname), record);
     }
 
+    // A compound surname reads its characters its own way; each character
+    // alone keeps its first row's reading.
+    void compoundSurnameReadings_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("py");
+        QTest::addColumn<QString>("yd");
+        QTest::newRow("尉迟 yù chí") << u"尉迟"_s << u"yùchí"_s << u"42"_s;
+        QTest::newRow("尉 alone wèi") << u"尉"_s << u"wèi"_s << u"4"_s;
+        QTest::newRow("not a compound: first rows") << u"尉阳"_s << u"wèiyáng"_s << u"42"_s;
+    }
+    void compoundSurnameReadings()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, py);
+        QFETCH(QString, yd);
+        m_db.exec(u"INSERT INTO tWord(ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing) VALUES"
+                  "(100,'尉','wèi',4,'wei',11,'1','','0','土'),(101,'尉','yù',4,'yu',11,'1','','0','土'),"
+                  "(102,'迟','chí',2,'chi',7,'1','','0','金')"_s);
+        m_db.exec(u"INSERT INTO tCompoundSurname(Word,PY) VALUES('尉迟','yù chí')"_s);
+        const SurnameRecord r = orv::LookupSurname(m_db, surname);
+        QCOMPARE(r.word, surname);
+        QCOMPARE(r.py, py);
+        QCOMPARE(r.yd, yd);
+        QVERIFY(orv::IsKnownSurname(m_db, u"尉迟"_s));
+    }
+
+    // With the name readings only, a polyphonic character gives one row.
+    void nameReadingsOnly()
+    {
+        m_db.exec(u"UPDATE tWord SET nameReading=0 WHERE Word='行' AND PY='háng'"_s);
+        orv::GenerationRequest r = request(GenerationMode::OneByTone, boxes({}), 2);
+        r.nameReadingsOnly = true;
+        orv::Generate(m_db, r);
+        QCOMPARE(candidates(u"id"_s).filter(u"行|"_s), QStringList{u"行|xíng|2|xing|水|6|0||0"_s});
+        r.nameReadingsOnly = false;
+        orv::Generate(m_db, r);
+        QCOMPARE(candidates(u"id"_s).filter(u"行|"_s).size(), 2);
+    }
+
     void surnameIsStoredAndRestored()
     {
         orv::Query q(&m_db);
