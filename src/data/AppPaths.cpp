@@ -53,8 +53,6 @@ bool provideDataFile(const Places &places, QString *error)
         QFile::remove(part);
         return false;
     }
-    // The shipped file is read-only for its users; the copy is the user's own.
-    QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     if (!QFile::rename(part, places.dataFile)) {
         *error = u"Cannot rename %1 to %2."_s.arg(part, places.dataFile);
         QFile::remove(part);
