@@ -156,11 +156,6 @@ QString key(Address address)
     return QString::fromUtf16(entry(address).key);
 }
 
-WebService service(Address address)
-{
-    return entry(address).service;
-}
-
 QString defaultTemplate(Address address)
 {
     return entry(address).defaultTemplate;

@@ -57,7 +57,6 @@ namespace WebAddresses {
 [[nodiscard]] QList<Address> all();
 // The address's key in the group "addresses" of the settings file.
 [[nodiscard]] QString key(Address address);
-[[nodiscard]] WebService service(Address address);
 // The template an address has until the settings say otherwise. Placeholders
 // {given} {full} {surname} {name1} {name2} {pinyin} take the candidate's texts,
 // percent-encoded; an empty template means the program has no page for it.
