@@ -105,7 +105,9 @@ rm -f "$out"/*
 cp "$work"/orvasel.log "$work"/windows.txt "$work"/screenshot.* "$out"/ 2>/dev/null || true
 result="$(cat "$work/result" 2>/dev/null || echo "no result")"
 [ "$result" = running ] || fail "$result (its output: $out/orvasel.log)"
-grep -q "电脑Orvasel\|Orvasel" "$work/windows.txt" || fail "no Orvasel window on the display (see $out/windows.txt)"
+# A top-level window of the program carries its class ("orvasel" "orvasel") and its title.
+grep -q 'Orvasel[^"]*": ("orvasel" "orvasel")' "$work/windows.txt" \
+  || fail "no Orvasel window on the display (see $out/windows.txt)"
 
 data="$home/.local/share/orvasel/data.db"
 [ -f "$data" ] || fail "the user's data folder has no data.db"
