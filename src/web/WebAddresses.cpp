@@ -27,6 +27,8 @@ struct Entry
 // panels of their own in the program; until then they have no page.
 const QList<Entry> &entries()
 {
+    static const QString quotedNameSearch = u"https://www.baidu.com/s?wd=%22{full}%22"_s;
+    static const QString tipPage = u"qrc:/orvasel/tips.html"_s;
     static const QList<Entry> list = {
         {Address::YahooStart, u"yahooStart", WebService::Yahoo,
          u"https://search.yahoo.com/search?p="_s + StartSearchTerm}, // Yahoo China search is closed
@@ -38,10 +40,10 @@ const QList<Entry> &entries()
         {Address::Google, u"google", WebService::Google,
          u"https://www.google.com/search?from=quorvel&hl=zh-CN&q={given}"_s},
         {Address::SoStart, u"soStart", WebService::NameSearch, u"https://www.baidu.com/"_s},
-        {Address::So, u"so", WebService::NameSearch, u"https://www.baidu.com/s?wd=%22{full}%22"_s},
-        {Address::Popularity, u"popularity", WebService::NameSearch, u"https://www.baidu.com/s?wd=%22{full}%22"_s},
-        {Address::AdStrip, u"adStrip", WebService::Maker, u"qrc:/orvasel/tips.html"_s},
-        {Address::Home, u"home", WebService::Maker, u"qrc:/orvasel/tips.html"_s},
+        {Address::So, u"so", WebService::NameSearch, quotedNameSearch},
+        {Address::Popularity, u"popularity", WebService::NameSearch, quotedNameSearch},
+        {Address::AdStrip, u"adStrip", WebService::Maker, tipPage},
+        {Address::Home, u"home", WebService::Maker, tipPage},
         {Address::FiveGrid, u"fiveGrid", WebService::NameAnalysis, QString()},
         {Address::BirthCharacters, u"birthCharacters", WebService::NameAnalysis, QString()},
         {Address::DomainCom, u"domainCom", WebService::DomainCheck,
