@@ -51,17 +51,10 @@ class TestWebWindow : public QObject
 
     struct Command
     {
-        QString command, key;
+        QString command;
+        Address address;
         QList<std::pair<QString, QString>> values; // placeholder, its encoded text
     };
-
-    static Address addressOf(const QString &key)
-    {
-        for (Address a : WebAddresses::all())
-            if (WebAddresses::key(a) == key)
-                return a;
-        return Address::AdStrip;
-    }
 
     static QString filled(QString text, const QList<std::pair<QString, QString>> &values)
     {
@@ -213,22 +206,23 @@ private slots:
         QVERIFY(w);
         const QString surname = u"%E5%BC%A0"_s, first = u"%E5%AD%90"_s, last = u"%E6%B6%B5"_s;
         const QList<Command> commands = {
-            {u"suiButton5"_s, u"popularity"_s, {{u"{full}"_s, surname + first + last}}},
-            {u"suiButton6"_s, u"fiveGrid"_s,
+            {u"suiButton5"_s, Address::Popularity, {{u"{full}"_s, surname + first + last}}},
+            {u"suiButton6"_s, Address::FiveGrid,
              {{u"{surname}"_s, surname}, {u"{given}"_s, first + last}, {u"{name1}"_s, first}, {u"{name2}"_s, last}}},
-            {u"suiButton8"_s, u"birthCharacters"_s, {}},
-            {u"N7"_s, u"domainCom"_s, {{u"{pinyin}"_s, u"zi%20han"_s}}},
-            {u"cn1"_s, u"domainCn"_s, {{u"{pinyin}"_s, u"zi%20han"_s}}},
+            {u"suiButton8"_s, Address::BirthCharacters, {}},
+            {u"N7"_s, Address::DomainCom, {{u"{pinyin}"_s, u"zi%20han"_s}}},
+            {u"cn1"_s, Address::DomainCn, {{u"{pinyin}"_s, u"zi%20han"_s}}},
         };
         for (const Command &c : commands) {
-            const QString setting = ini.value(c.key).toString();
-            QCOMPARE(setting, WebAddresses::defaultTemplate(addressOf(c.key)));
+            const QString key = WebAddresses::key(c.address);
+            const QString setting = ini.value(key).toString();
+            QCOMPARE(setting, WebAddresses::defaultTemplate(c.address));
             dialogs.shown.clear();
             const QStringList opened = run(*w, c.command);
             if (setting.isEmpty()) {
                 QCOMPARE(opened, QStringList());
                 QCOMPARE(dialogs.texts(u"inform"_s).size(), 1);
-                QVERIFY(dialogs.texts(u"inform"_s).first().contains(c.key));
+                QVERIFY(dialogs.texts(u"inform"_s).first().contains(key));
                 continue;
             }
             QCOMPARE(opened, QStringList{filled(setting, c.values)});
