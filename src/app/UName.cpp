@@ -127,6 +127,15 @@ orv::skin::ComboBox *toneBox(QWidget *parent, const QString &name, const QString
     return place(c, left, top, 35, 21);
 }
 
+// A lookup whose page the settings leave empty: its panel is not in this
+// version yet, and a web page of the user's choice can stand in for it.
+QString notYetAPanel(const QString &feature, orv::Address address)
+{
+    return u"%1将作为本程序自己的面板提供，当前版本尚未包含。\n"
+           "如想先用网上的页面，可在设置文件 %2 的 [addresses] 中填写 %3 的地址。"_s
+        .arg(feature, orv::WebAddresses::settingsFile(), orv::WebAddresses::key(address));
+}
+
 } // namespace
 
 TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialogs *dialogs, QWidget *parent)
@@ -1033,7 +1042,7 @@ void TFName::cn1Click()
 
 void TFName::suiButton5Click()
 {
-    OpenInSystemBrowser(orv::WebAddresses::makerSearch(Edit1->text()));
+    OpenInSystemBrowser(orv::WebAddresses::popularitySearch(Edit1->text()));
 }
 
 void TFName::suiButton7Click()
@@ -1042,14 +1051,22 @@ void TFName::suiButton7Click()
 }
 void TFName::suiButton8Click()
 {
-    OpenInSystemBrowser(orv::WebAddresses::birthCharacters());
+    const QUrl address = orv::WebAddresses::birthCharacters();
+    if (address.isEmpty())
+        dialogs().inform(notYetAPanel(u"生辰分字"_s, orv::Address::BirthCharacters));
+    else
+        OpenInSystemBrowser(address);
 }
 
 void TFName::suiButton6Click()
 {
     if (ADOQuery2.rowCount() == 0)
         return;
-    OpenInSystemBrowser(orv::WebAddresses::nameAnalysis(suiEdit1->text(), ADOQuery2.currentRow().name));
+    const QUrl address = orv::WebAddresses::nameAnalysis(suiEdit1->text(), ADOQuery2.currentRow().name);
+    if (address.isEmpty())
+        dialogs().inform(notYetAPanel(u"五格分析"_s, orv::Address::FiveGrid));
+    else
+        OpenInSystemBrowser(address);
 }
 
 void TFName::suiButton9Click()

@@ -12,10 +12,10 @@ class QWebEngineView;
 
 namespace orv {
 
-// The advertisement strip: one page of the maker's site, replaced by a fixed
-// fragment whenever the document that arrived lacks the maker's marker (an
-// engine error page offline, a page that never answered, a foreign page
-// reached through a link).
+// The advertisement strip: one page (by default the program's own tip page),
+// replaced by a fixed fragment whenever the document that arrived lacks the
+// maker's marker (an engine error page offline, a page that never answered, a
+// foreign page reached through a link).
 class AdStrip : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "Text.h"
 
 #include <QHash>
+#include <QSettings>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -11,41 +12,93 @@ namespace orv {
 
 namespace {
 
-QHash<WebService, QString> &overrides()
+struct Entry
 {
-    static QHash<WebService, QString> map;
+    Address address;
+    const char16_t *key;
+    WebService service;
+    QString defaultTemplate;
+};
+
+// The defaults are pages that answer today: the engines as they always were,
+// a quoted-name search for how common a full name is, the registries' own
+// registration-data pages for the domains, and a page of the program's own
+// resources for the strip. Five-grid analysis and birth-time characters get
+// panels of their own in the program; until then they have no page.
+const QList<Entry> &entries()
+{
+    static const QString quotedNameSearch = u"https://www.baidu.com/s?wd=%22{full}%22"_s;
+    static const QString tipPage = u"qrc:/orvasel/tips.html"_s;
+    static const QList<Entry> list = {
+        {Address::YahooStart, u"yahooStart", WebService::Yahoo,
+         u"https://search.yahoo.com/search?p="_s + StartSearchTerm}, // Yahoo China search is closed
+        {Address::Yahoo, u"yahoo", WebService::Yahoo, u"https://search.yahoo.com/search?p={given}"_s},
+        {Address::BaiduStart, u"baiduStart", WebService::Baidu, u"https://www.baidu.com/s?wd="_s + StartSearchTerm},
+        {Address::Baidu, u"baidu", WebService::Baidu, u"https://www.baidu.com/s?wd={given}"_s},
+        {Address::GoogleStart, u"googleStart", WebService::Google,
+         u"https://www.google.com/search?hl=zh-CN&q="_s + StartSearchTerm},
+        {Address::Google, u"google", WebService::Google,
+         u"https://www.google.com/search?from=quorvel&hl=zh-CN&q={given}"_s},
+        {Address::SoStart, u"soStart", WebService::NameSearch, u"https://www.baidu.com/"_s},
+        {Address::So, u"so", WebService::NameSearch, quotedNameSearch},
+        {Address::Popularity, u"popularity", WebService::NameSearch, quotedNameSearch},
+        {Address::AdStrip, u"adStrip", WebService::Maker, tipPage},
+        {Address::Home, u"home", WebService::Maker, tipPage},
+        {Address::FiveGrid, u"fiveGrid", WebService::NameAnalysis, QString()},
+        {Address::BirthCharacters, u"birthCharacters", WebService::NameAnalysis, QString()},
+        {Address::DomainCom, u"domainCom", WebService::DomainCheck,
+         u"https://lookup.icann.org/en/lookup?name={pinyin}.com"_s},
+        {Address::DomainCn, u"domainCn", WebService::DomainCheck,
+         u"https://webwhois.cnnic.cn/WhoisServlet?queryType=Domain&domain={pinyin}.cn"_s},
+    };
+    return list;
+}
+
+const Entry &entry(Address address)
+{
+    const Entry &e = entries().at(static_cast<qsizetype>(address));
+    Q_ASSERT(e.address == address); // the list follows the enum's order
+    return e;
+}
+
+// What the last load read; empty until then.
+QHash<Address, QString> &loaded()
+{
+    static QHash<Address, QString> map;
     return map;
 }
 
-QString defaultBase(WebService service)
+QHash<WebService, QUrl> &overrides()
 {
-    switch (service) {
-    case WebService::Yahoo:
-        return u"https://search.yahoo.com"_s; // Yahoo China search is closed
-    case WebService::Baidu:
-        return u"https://www.baidu.com"_s;
-    case WebService::Google:
-        return u"https://www.google.com"_s;
-    case WebService::Maker:
-        return u"https://www.orvasel.com"_s;
-    case WebService::NameAnalysis:
-        return u"https://names.orvasel.com"_s;
-    case WebService::DomainCheck:
-        return u"https://domains.orvasel.com"_s;
-    }
-    return {};
+    static QHash<WebService, QUrl> map;
+    return map;
 }
 
-// A text appended to a query is one value: "&", "#", "%" and blanks must not
+const QString SettingsGroup = u"addresses"_s;
+
+// A text put into an address is one value: "&", "#", "%" and blanks must not
 // end it or start another key, so it goes in as percent-encoded UTF-8.
 QString encoded(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QUrl address(WebService service, const QString &pathAndQuery, const QString &encodedTail = {})
+using Values = QList<std::pair<QString, QString>>; // placeholder, text
+
+QUrl build(Address address, const Values &values = {})
 {
-    return QUrl(WebAddresses::base(service) + pathAndQuery + encodedTail, QUrl::StrictMode);
+    QString text = WebAddresses::currentTemplate(address);
+    if (text.isEmpty())
+        return {};
+    for (const auto &[placeholder, value] : values)
+        text.replace(placeholder, encoded(value));
+    QUrl url(text, QUrl::TolerantMode);
+    const auto base = overrides().constFind(entry(address).service);
+    if (base != overrides().constEnd()) {
+        url.setScheme(base->scheme());
+        url.setAuthority(base->authority());
+    }
+    return url;
 }
 
 // Whole characters: a character outside the Basic Multilingual Plane is one.
@@ -63,10 +116,22 @@ QStringList characters(const QString &text)
     return out;
 }
 
-QUrl domainCheck(const QString &py1, const QString &ending)
+void load(QSettings &settings)
 {
-    return address(WebService::DomainCheck, u"/cgi-bin/checkdomain.pl?domain="_s,
-                   encoded(WebAddresses::trimPinyin(py1)) + ending);
+    settings.beginGroup(SettingsGroup);
+    for (const Entry &e : entries()) {
+        const QString k = QString::fromUtf16(e.key);
+        if (!settings.contains(k))
+            settings.setValue(k, e.defaultTemplate);
+        // An unquoted comma makes the INI reader split the value into a list.
+        const QVariant value = settings.value(k);
+        const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                                       : value.toString();
+        loaded().insert(e.address, text.trimmed());
+    }
+    settings.endGroup();
+    // An unwritable file is no fault: the addresses read are used all the same.
+    settings.sync();
 }
 
 } // namespace
@@ -80,25 +145,61 @@ QString AdStripFallbackHtml()
 
 namespace WebAddresses {
 
-QString base(WebService service)
+QList<Address> all()
 {
-    const auto it = overrides().constFind(service);
-    return it != overrides().constEnd() ? *it : defaultBase(service);
+    QList<Address> out;
+    for (const Entry &e : entries())
+        out << e.address;
+    return out;
+}
+
+QString key(Address address)
+{
+    return QString::fromUtf16(entry(address).key);
+}
+
+QString defaultTemplate(Address address)
+{
+    return entry(address).defaultTemplate;
+}
+
+QString currentTemplate(Address address)
+{
+    return loaded().value(address, defaultTemplate(address));
+}
+
+QString settingsFile()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, u"orvasel"_s, u"orvasel"_s).fileName();
+}
+
+void loadSettings()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"orvasel"_s, u"orvasel"_s);
+    load(settings);
+}
+
+void loadSettings(const QString &iniFile)
+{
+    QSettings settings(iniFile, QSettings::IniFormat);
+    load(settings);
+}
+
+void useDefaults()
+{
+    loaded().clear();
 }
 
 void overrideAllBases(const QString &base)
 {
-    for (auto s : {WebService::Yahoo, WebService::Baidu, WebService::Google, WebService::Maker,
-                   WebService::NameAnalysis, WebService::DomainCheck})
+    for (auto s : {WebService::Yahoo, WebService::Baidu, WebService::Google, WebService::NameSearch,
+                   WebService::Maker, WebService::NameAnalysis, WebService::DomainCheck})
         overrideBase(s, base);
 }
 
 void overrideBase(WebService service, const QString &base)
 {
-    QString b = base;
-    while (b.endsWith(u'/'))
-        b.chop(1);
-    overrides().insert(service, b);
+    overrides().insert(service, QUrl(base));
 }
 
 void clearBaseOverrides()
@@ -108,74 +209,73 @@ void clearBaseOverrides()
 
 QUrl adStripPage()
 {
-    return address(WebService::Maker, u"/pro/htm.htm?ID=17&name=name"_s);
+    return build(Address::AdStrip);
 }
 
 QUrl makerHomePage()
 {
-    return address(WebService::Maker, u"/"_s);
+    return build(Address::Home);
 }
 
 QUrl startPage(SearchPage page)
 {
-    const QString term = encoded(StartSearchTerm);
     switch (page) {
     case SearchPage::Yahoo:
-        return address(WebService::Yahoo, u"/search?p="_s, term);
+        return build(Address::YahooStart);
     case SearchPage::Baidu:
-        return address(WebService::Baidu, u"/s?wd="_s, term);
+        return build(Address::BaiduStart);
     case SearchPage::Google:
-        return address(WebService::Google, u"/search?hl=zh-CN&q="_s, term);
+        return build(Address::GoogleStart);
     case SearchPage::So:
-        return address(WebService::Maker, u"/so/"_s);
+        return build(Address::SoStart);
     }
     return {};
 }
 
 QUrl searchPage(SearchPage page, const QString &givenName, const QString &fullName)
 {
+    const Values values = {{u"{given}"_s, givenName}, {u"{full}"_s, fullName}};
     switch (page) {
     case SearchPage::Yahoo:
-        return address(WebService::Yahoo, u"/search?p="_s, encoded(givenName));
+        return build(Address::Yahoo, values);
     case SearchPage::Baidu:
-        return address(WebService::Baidu, u"/s?wd="_s, encoded(givenName));
+        return build(Address::Baidu, values);
     case SearchPage::Google:
-        return address(WebService::Google, u"/search?from=quorvel&hl=zh-CN&q="_s, encoded(givenName));
+        return build(Address::Google, values);
     case SearchPage::So:
-        return makerSearch(fullName);
+        return build(Address::So, values);
     }
     return {};
 }
 
-QUrl makerSearch(const QString &fullName)
+QUrl popularitySearch(const QString &fullName)
 {
-    return address(WebService::Maker, u"/so/search.asp?hl=zh-CN&q="_s, encoded(fullName));
+    return build(Address::Popularity, {{u"{full}"_s, fullName}});
 }
 
 QUrl nameAnalysis(const QString &surname, const QString &givenName)
 {
+    // The first and the last character; one character has no second.
     const QStringList chars = characters(givenName);
-    QString tail = encoded(surname) + u"&name1="_s;
-    if (chars.size() == 1)
-        tail += encoded(chars.first());
-    else
-        tail += encoded(chars.value(0)) + u"&name2="_s + encoded(chars.isEmpty() ? QString() : chars.last());
-    return address(WebService::NameAnalysis, u"/bai/name.asp?XName="_s, tail);
+    return build(Address::FiveGrid, {{u"{surname}"_s, surname},
+                                     {u"{given}"_s, givenName},
+                                     {u"{name1}"_s, chars.value(0)},
+                                     {u"{name2}"_s, chars.size() > 1 ? chars.last() : QString()}});
 }
 
 QUrl birthCharacters()
 {
-    return address(WebService::NameAnalysis, u"/bai/8.htm"_s);
+    return build(Address::BirthCharacters);
 }
 
 QUrl comDomainCheck(const QString &py1)
 {
-    return domainCheck(py1, u".com"_s);
+    return build(Address::DomainCom, {{u"{pinyin}"_s, trimPinyin(py1)}});
 }
 
 QUrl cnDomainCheck(const QString &py1)
 {
-    return domainCheck(py1, u".cn"_s);
+    return build(Address::DomainCn, {{u"{pinyin}"_s, trimPinyin(py1)}});
 }
 
 QString trimPinyin(const QString &py1)

@@ -1,23 +1,46 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
 namespace orv {
 
-// The services the program sends addresses to. Each has one base (scheme and
-// host); every address is that base followed by a fixed path and query.
+// The services the program sends addresses to. A test points a service at a
+// server of its own (overrideBase): every address of that service then keeps
+// its path and query and takes the test's scheme, host and port.
 enum class WebService {
     Yahoo,
     Baidu,
     Google,
-    Maker,        // the maker's web site: the strip page and the "so" search page
-    NameAnalysis, // five-grid analysis and the birth-time character page
-    DomainCheck,  // .com / .cn availability
+    NameSearch,   // the "so" tab and the popularity search of the full name
+    Maker,        // the strip page and the home page its fallback links to
+    NameAnalysis, // five-grid analysis and the birth-time characters
+    DomainCheck,  // .com / .cn registration data
 };
 
 // The four search tabs.
 enum class SearchPage { Yahoo, Baidu, Google, So };
+
+// Every address the program opens. Each is one setting of the settings file,
+// an address template (see WebAddresses::key for the key names).
+enum class Address {
+    YahooStart,
+    Yahoo,
+    BaiduStart,
+    Baidu,
+    GoogleStart,
+    Google,
+    SoStart,
+    So,
+    Popularity,
+    AdStrip,
+    Home,
+    FiveGrid,
+    BirthCharacters,
+    DomainCom,
+    DomainCn,
+};
 
 // The maker's company name: the term the three engines search for at start.
 inline const QString StartSearchTerm = QStringLiteral("Tessaly");
@@ -30,7 +53,27 @@ inline const QString AdStripMarker = QStringLiteral("tsylmark");
 
 namespace WebAddresses {
 
-[[nodiscard]] QString base(WebService service);
+// Every address, in the order of the settings file's documentation.
+[[nodiscard]] QList<Address> all();
+// The address's key in the group "addresses" of the settings file.
+[[nodiscard]] QString key(Address address);
+// The template an address has until the settings say otherwise. Placeholders
+// {given} {full} {surname} {name1} {name2} {pinyin} take the candidate's texts,
+// percent-encoded; an empty template means the program has no page for it.
+[[nodiscard]] QString defaultTemplate(Address address);
+// The template in use.
+[[nodiscard]] QString currentTemplate(Address address);
+
+// The settings file in the user's configuration folder:
+// <config>/orvasel/orvasel.ini (QSettings, INI format, user scope).
+[[nodiscard]] QString settingsFile();
+// Reads every address from the settings file, first writing each key it lacks
+// with its default, so that the first run leaves a complete file to edit.
+// Without a load the defaults are used (the tests never touch the user's file).
+void loadSettings();
+void loadSettings(const QString &iniFile);
+// Forgets what a load read: the defaults again.
+void useDefaults();
 
 // Points every service at one base, for instance "http://127.0.0.1:8612", so
 // that a test never reaches the internet. clearBaseOverrides() undoes it.
@@ -38,7 +81,7 @@ void overrideAllBases(const QString &base);
 void overrideBase(WebService service, const QString &base);
 void clearBaseOverrides();
 
-// The strip's page on the maker's site.
+// The strip's page.
 [[nodiscard]] QUrl adStripPage();
 // The maker's home page, the link of the strip's fallback fragment.
 [[nodiscard]] QUrl makerHomePage();
@@ -48,8 +91,9 @@ void clearBaseOverrides();
 [[nodiscard]] QUrl startPage(SearchPage page);
 [[nodiscard]] QUrl searchPage(SearchPage page, const QString &givenName, const QString &fullName);
 
-// The addresses opened in the system browser.
-[[nodiscard]] QUrl makerSearch(const QString &fullName);                        // suiButton5
+// The addresses opened in the system browser; an empty address when the
+// setting is empty (the window then says where the feature will be).
+[[nodiscard]] QUrl popularitySearch(const QString &fullName);                      // suiButton5
 [[nodiscard]] QUrl nameAnalysis(const QString &surname, const QString &givenName); // suiButton6
 [[nodiscard]] QUrl birthCharacters();                                           // suiButton8
 [[nodiscard]] QUrl comDomainCheck(const QString &py1);                          // N7

@@ -120,7 +120,9 @@ void SearchPages::setLoadTimeout(std::chrono::milliseconds interval)
 void SearchPages::go(SearchPage page, const QUrl &url)
 {
     // load() returns at once; the page arrives (or its error page) while the
-    // window stays live.
+    // window stays live. A tab whose setting is empty stays where it is.
+    if (url.isEmpty())
+        return;
     if (auto *view = m_views[static_cast<int>(page)].data())
         view->load(url);
 }

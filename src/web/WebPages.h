@@ -62,7 +62,7 @@ public:
     SearchPages(QWebEngineView *yahoo, QWebEngineView *baidu, QWebEngineView *google,
                 QWebEngineView *so, QObject *parent = nullptr);
 
-    // baidu, google, yahoo to a search for StartSearchTerm, then "so" to its root.
+    // baidu, google, yahoo, then "so" to their start pages.
     void navigateStartPages();
     // yahoo, baidu, google to a search for the given name, "so" for the full name.
     void navigateSearchPages(const QString &givenName, const QString &fullName);

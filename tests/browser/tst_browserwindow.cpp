@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(w->DataSource1->index(0, 9).data(orv::CandidateModel::DrawnTextRole).toString(), u"选中"_s);
         // The search pages follow: the given name to the engines, the full name to "so".
         QTRY_VERIFY(w->baidu->url().toString().endsWith(u"丁"_s));
-        QTRY_VERIFY(w->WebBrowser3->url().toString().endsWith(u"张丁"_s));
+        QTRY_COMPARE(w->WebBrowser3->url().toEncoded(), "http://127.0.0.1:9/s?wd=%22%E5%BC%A0%E4%B8%81%22"_ba);
 
         // Again: the mark is cleared and the name leaves the memo and the file,
         // which are as they were before.

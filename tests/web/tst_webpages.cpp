@@ -31,7 +31,7 @@ quint16 closedPort()
     return 0;
 }
 
-const QByteArray StripTarget = "/pro/htm.htm?ID=17&name=name";
+const QByteArray StripTarget = "/orvasel/tips.html";
 
 struct Strip
 {
@@ -104,6 +104,19 @@ private slots:
         }
     }
 
+    void programsOwnPageStaysInTheStrip()
+    {
+        // The default strip page comes from the program's resources: no network.
+        Strip s;
+        s.strip.navigate();
+        QVERIFY(s.waitChecked());
+        QCOMPARE(s.view.url(), QUrl(u"qrc:/orvasel/tips.html"_s));
+        QCOMPARE(s.checked.first().first().toBool(), false);
+        const QString body = bodyHtml(s.view);
+        QVERIFY2(body.contains(u"起名小贴士"_s) && !holdsFallback(body), qPrintable(body));
+        QVERIFY(scrollBarsHidden(s.view));
+    }
+
     void busyStripChangesNothing()
     {
         LoopbackServer silent(true);
@@ -165,7 +178,7 @@ private slots:
         // What went over the wire keeps each name whole inside its value.
         const QList<QByteArray> expected = {"/search?p=%E5%AD%90%26%23", "/s?wd=%E5%AD%90%26%23",
                                             "/search?from=quorvel&hl=zh-CN&q=%E5%AD%90%26%23",
-                                            "/so/search.asp?hl=zh-CN&q=%E5%BC%A0%20%E5%AD%90%26%23"};
+                                            "/s?wd=%22%E5%BC%A0%20%E5%AD%90%26%23%22"};
         QVERIFY2(waitUntil([&] {
                      return std::all_of(expected.begin(), expected.end(),
                                         [&](const QByteArray &t) { return server.requests().contains(t); });

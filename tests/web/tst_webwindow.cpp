@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
@@ -48,8 +49,61 @@ class TestWebWindow : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
 
+    struct Command
+    {
+        QString command;
+        Address address;
+        QList<std::pair<QString, QString>> values; // placeholder, its encoded text
+    };
+
+    static QString filled(QString text, const QList<std::pair<QString, QString>> &values)
+    {
+        for (const auto &[placeholder, value] : values)
+            text.replace(placeholder, value);
+        return text;
+    }
+
+    // The window with one candidate 子涵 (pinyin " zi han ") of 张, or none.
+    std::unique_ptr<TFName> startWithCandidate(ScriptedDialogs &dialogs, bool candidate)
+    {
+        auto w = start(dialogs);
+        if (candidate) {
+            w->execute(u"insert into tName(Name, PY, YD, py1) values(?, ?, ?, ?)"_s,
+                       {u"子涵"_s, u"zǐ hán"_s, u"32"_s, u" zi han \t"_s});
+            w->ADOQuery2.open();
+            if (w->ADOQuery2.rowCount() != 1)
+                return nullptr;
+        }
+        w->suiEdit1->setText(u"张"_s);
+        w->Edit1->setText(u"张子涵"_s);
+        return w;
+    }
+
+    // Clicks the button or triggers the menu item; the addresses handed to the
+    // desktop's web browser.
+    static QStringList run(TFName &w, const QString &command)
+    {
+        UrlCatcher browser;
+        for (const QString &scheme : {u"http"_s, u"https"_s})
+            QDesktopServices::setUrlHandler(scheme, &browser, "open");
+        if (auto *button = w.findChild<QPushButton *>(command))
+            button->click();
+        else if (auto *item = w.findChild<QAction *>(command))
+            item->trigger();
+        else
+            browser.opened << u"no such command: "_s + command;
+        for (const QString &scheme : {u"http"_s, u"https"_s})
+            QDesktopServices::unsetUrlHandler(scheme);
+        return browser.opened;
+    }
+
 private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup()
+    {
+        WebAddresses::useDefaults();
+        WebAddresses::overrideAllBases(Base);
+    }
 
     void startsOfflineQuietly()
     {
@@ -84,7 +138,7 @@ private slots:
         QVERIFY(waitUntil([&] { return w->baidu->url().toString(QUrl::FullyEncoded) == Base + u"/s?wd="_s + name; }));
         QVERIFY(waitUntil([&] { return w->google->url().toString(QUrl::FullyEncoded) == Base + u"/search?from=quorvel&hl=zh-CN&q="_s + name; }));
         QVERIFY(waitUntil([&] {
-            return w->WebBrowser3->url().toString(QUrl::FullyEncoded) == Base + u"/so/search.asp?hl=zh-CN&q=%E5%BC%A0"_s + name;
+            return w->WebBrowser3->url().toString(QUrl::FullyEncoded) == Base + u"/s?wd=%22%E5%BC%A0"_s + name + u"%22"_s;
         }));
         QCOMPARE(dialogs.shown.size(), 0);
     }
@@ -93,20 +147,23 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("candidate");
-        QTest::addColumn<QString>("opened"); // empty: nothing is opened
+        QTest::addColumn<QString>("opened");  // empty: nothing is opened
+        QTest::addColumn<QString>("message"); // the feature a message names; empty: no message
 
-        auto row = [](const char *name, const char *command, bool candidate, const QString &opened) {
-            QTest::newRow(name) << QString::fromLatin1(command) << candidate << opened;
+        auto row = [](const char *name, const char *command, bool candidate, const QString &opened,
+                      const QString &message = {}) {
+            QTest::newRow(name) << QString::fromLatin1(command) << candidate << opened << message;
         };
-        row("popularity", "suiButton5", true, Base + u"/so/search.asp?hl=zh-CN&q=%E5%BC%A0%E5%AD%90%E6%B6%B5"_s);
-        row("popularity, empty grid", "suiButton5", false, Base + u"/so/search.asp?hl=zh-CN&q=%E5%BC%A0%E5%AD%90%E6%B6%B5"_s);
-        row("five grids", "suiButton6", true, Base + u"/bai/name.asp?XName=%E5%BC%A0&name1=%E5%AD%90&name2=%E6%B6%B5"_s);
+        const QString popularity = Base + u"/s?wd=%22%E5%BC%A0%E5%AD%90%E6%B6%B5%22"_s;
+        row("popularity", "suiButton5", true, popularity);
+        row("popularity, empty grid", "suiButton5", false, popularity);
+        row("five grids: its panel is to come", "suiButton6", true, QString(), u"五格分析"_s);
         row("five grids, empty grid", "suiButton6", false, QString());
-        row("birth time", "suiButton8", true, Base + u"/bai/8.htm"_s);
-        row("birth time, empty grid", "suiButton8", false, Base + u"/bai/8.htm"_s);
-        row(".com", "N7", true, Base + u"/cgi-bin/checkdomain.pl?domain=zi%20han.com"_s);
+        row("birth time: its panel is to come", "suiButton8", true, QString(), u"生辰分字"_s);
+        row("birth time, empty grid", "suiButton8", false, QString(), u"生辰分字"_s);
+        row(".com", "N7", true, Base + u"/en/lookup?name=zi%20han.com"_s);
         row(".com, empty grid", "N7", false, QString());
-        row(".cn", "cn1", true, Base + u"/cgi-bin/checkdomain.pl?domain=zi%20han.cn"_s);
+        row(".cn", "cn1", true, Base + u"/WhoisServlet?queryType=Domain&domain=zi%20han.cn"_s);
         row(".cn, empty grid", "cn1", false, QString());
     }
     void commandsOpenTheirPage()
@@ -114,29 +171,88 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, candidate);
         QFETCH(QString, opened);
+        QFETCH(QString, message);
 
         ScriptedDialogs dialogs;
-        auto w = start(dialogs);
-        if (candidate) {
-            w->execute(u"insert into tName(Name, PY, YD, py1) values(?, ?, ?, ?)"_s,
-                       {u"子涵"_s, u"zǐ hán"_s, u"32"_s, u" zi han \t"_s});
-            w->ADOQuery2.open();
-            QCOMPARE(w->ADOQuery2.rowCount(), 1);
+        auto w = startWithCandidate(dialogs, candidate);
+        QVERIFY(w);
+        QCOMPARE(run(*w, command), opened.isEmpty() ? QStringList() : QStringList{opened});
+        const QStringList shown = dialogs.texts(u"inform"_s);
+        QCOMPARE(dialogs.shown.size(), shown.size());
+        if (message.isEmpty()) {
+            QCOMPARE(shown, QStringList());
+        } else {
+            // The message names the feature and where a page for it can be set.
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().startsWith(message) && shown.first().contains(WebAddresses::settingsFile()),
+                     qPrintable(shown.first()));
         }
-        w->suiEdit1->setText(u"张"_s);
-        w->Edit1->setText(u"张子涵"_s);
+    }
 
-        UrlCatcher browser;
-        QDesktopServices::setUrlHandler(u"http"_s, &browser, "open");
-        if (auto *button = w->findChild<QPushButton *>(command))
-            button->click();
-        else if (auto *item = w->findChild<QAction *>(command))
-            item->trigger();
-        else
-            QFAIL("no such command");
-        QDesktopServices::unsetUrlHandler(u"http"_s);
+    // Every button and menu item that opens an address, with the settings a
+    // first run writes: each opens its setting's default, none a dead host.
+    void everyCommandOpensItsDefault()
+    {
+        QTemporaryDir config;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+        WebAddresses::loadSettings();
+        WebAddresses::clearBaseOverrides();
+        QSettings ini(WebAddresses::settingsFile(), QSettings::IniFormat);
+        QVERIFY(QFile::exists(ini.fileName()));
+        ini.beginGroup(u"addresses"_s);
 
-        QCOMPARE(browser.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+        ScriptedDialogs dialogs;
+        auto w = startWithCandidate(dialogs, true);
+        QVERIFY(w);
+        const QString surname = u"%E5%BC%A0"_s, first = u"%E5%AD%90"_s, last = u"%E6%B6%B5"_s;
+        const QList<Command> commands = {
+            {u"suiButton5"_s, Address::Popularity, {{u"{full}"_s, surname + first + last}}},
+            {u"suiButton6"_s, Address::FiveGrid,
+             {{u"{surname}"_s, surname}, {u"{given}"_s, first + last}, {u"{name1}"_s, first}, {u"{name2}"_s, last}}},
+            {u"suiButton8"_s, Address::BirthCharacters, {}},
+            {u"N7"_s, Address::DomainCom, {{u"{pinyin}"_s, u"zi%20han"_s}}},
+            {u"cn1"_s, Address::DomainCn, {{u"{pinyin}"_s, u"zi%20han"_s}}},
+        };
+        for (const Command &c : commands) {
+            const QString key = WebAddresses::key(c.address);
+            const QString setting = ini.value(key).toString();
+            QCOMPARE(setting, WebAddresses::defaultTemplate(c.address));
+            dialogs.shown.clear();
+            const QStringList opened = run(*w, c.command);
+            if (setting.isEmpty()) {
+                QCOMPARE(opened, QStringList());
+                QCOMPARE(dialogs.texts(u"inform"_s).size(), 1);
+                QVERIFY(dialogs.texts(u"inform"_s).first().contains(key));
+                continue;
+            }
+            QCOMPARE(opened, QStringList{filled(setting, c.values)});
+            const QString host = QUrl(opened.first()).host();
+            QVERIFY2(!host.isEmpty() && host != u"orvasel.com"_s && !host.endsWith(u".orvasel.com"_s),
+                     qPrintable(opened.first()));
+            QCOMPARE(dialogs.shown.size(), 0);
+        }
+    }
+
+    void commandsUseTheEditedSettings()
+    {
+        QTemporaryDir config;
+        const QString file = config.filePath(u"orvasel.ini"_s);
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.setValue(u"addresses/fiveGrid"_s, u"https://names.example/{surname}/{name1}/{name2}"_s);
+            ini.setValue(u"addresses/birthCharacters"_s, u"https://names.example/birth"_s);
+            ini.setValue(u"addresses/domainCn"_s, u"https://whois.example/?d={pinyin}.cn"_s);
+        }
+        WebAddresses::loadSettings(file);
+        WebAddresses::clearBaseOverrides();
+
+        ScriptedDialogs dialogs;
+        auto w = startWithCandidate(dialogs, true);
+        QVERIFY(w);
+        QCOMPARE(run(*w, u"suiButton6"_s), QStringList{u"https://names.example/%E5%BC%A0/%E5%AD%90/%E6%B6%B5"_s});
+        QCOMPARE(run(*w, u"suiButton8"_s), QStringList{u"https://names.example/birth"_s});
+        QCOMPARE(run(*w, u"cn1"_s), QStringList{u"https://whois.example/?d=zi%20han.cn"_s});
+        QCOMPARE(run(*w, u"N7"_s), QStringList{u"https://lookup.icann.org/en/lookup?name=zi%20han.com"_s});
         QCOMPARE(dialogs.shown.size(), 0);
     }
 };
