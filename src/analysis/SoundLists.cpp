@@ -1,0 +1,82 @@
+#include "SoundLists.h"
+
+#include "Pinyin.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+static void initAnalysisResources()
+{
+    Q_INIT_RESOURCE(analysis_data);
+}
+
+namespace orv {
+
+namespace {
+
+// The list's entries: lines "key<TAB>word", '#' comments and blank lines skipped.
+QList<SoundEntry> readList(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("compiled-in list %s is missing", qUtf8Printable(path));
+    QList<SoundEntry> entries;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab <= 0)
+            qFatal("bad line in %s: %s", qUtf8Printable(path), qUtf8Printable(line));
+        entries.append({line.left(tab).simplified(), line.mid(tab + 1).trimmed()});
+    }
+    return entries;
+}
+
+} // namespace
+
+const SoundLists &SoundLists::shipped()
+{
+    static const SoundLists lists;
+    return lists;
+}
+
+SoundLists::SoundLists()
+{
+    initAnalysisResources();
+    m_teasing = readList(u":/orvasel/analysis/teasing.txt"_s);
+    m_initials = readList(u":/orvasel/analysis/initials.txt"_s);
+    for (int i = 0; i < m_teasing.size(); ++i) {
+        const QStringList syllables = m_teasing[i].key.split(u' ');
+        QList<quint16> codes;
+        for (const QString &s : syllables)
+            codes << pinyin::code(s);
+        if (codes.size() < 2 || codes.size() > 4)
+            qFatal("a teasing word must have 2 to 4 syllables: %s", qUtf8Printable(m_teasing[i].key));
+        m_teasingIndex.insert(teasingKey(codes.constData(), int(codes.size())), i);
+    }
+    for (int i = 0; i < m_initials.size(); ++i) {
+        const QByteArray letters = m_initials[i].key.toLatin1();
+        m_initialsIndex.insert(initialsKey(letters.constData(), int(letters.size())), i);
+    }
+}
+
+quint64 SoundLists::teasingKey(const quint16 *codes, int count)
+{
+    // Codes are never 0, so keys of different lengths never meet.
+    quint64 key = 0;
+    for (int i = 0; i < count; ++i)
+        key = (key << 16) | codes[i];
+    return key;
+}
+
+quint32 SoundLists::initialsKey(const char *letters, int count)
+{
+    quint32 key = 0;
+    for (int i = 0; i < count; ++i)
+        key = (key << 8) | quint8(letters[i]);
+    return key;
+}
+
+} // namespace orv
