@@ -2,7 +2,7 @@
 
 #include "FiveGrids.h"
 #include "Pinyin.h"
-#include "SoundLists.h"
+#include "NameLists.h"
 
 #include <QSet>
 
@@ -121,6 +121,18 @@ int ScoreContext::commonness(const CharacterFacts &facts)
     return facts.common ? 850 : 300;
 }
 
+int ScoreContext::nameUse(const CharacterFacts &facts)
+{
+    if ((facts.nameRank > 0 && facts.nameRank <= 300)
+        || (!facts.word.isEmpty() && NameLists::shipped().isNameCharacter(facts.word.toUcs4().value(0))))
+        return 1000;
+    if (facts.nameRank > 0)
+        return facts.nameRank <= 1000 ? 850 : 700;
+    if (!facts.sex.isEmpty())
+        return 700; // a character with a sex connotation is one names use
+    return 400;
+}
+
 ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOptions &options)
     : m_surnameFacts(std::make_shared<const QList<CharacterFacts>>(surname.mid(0, 2))), m_options(options)
 {
@@ -140,6 +152,7 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
     CharacterPartial p;
     p.facts = &facts;
     p.commonness = quint16(commonness(facts));
+    p.nameUse = quint16(nameUse(facts));
     const QString toneless = facts.toneless.toLower();
     p.syllable = pinyin::code(toneless);
     const pinyin::SyllableParts parts = pinyin::split(toneless);
@@ -175,15 +188,21 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
     // 寓意
     if (wanted(ScorePart::Meaning)) {
         const int w = Weights[size_t(ScorePart::Meaning)];
-        double p = w;
+        double p = 0;
         for (int i = 0; i < n; ++i) {
-            if (!given[i]->inauspicious)
+            if (given[i]->inauspicious) {
+                p -= InauspiciousPenalty;
+                notes.add(ScorePart::Meaning, -(w * share + InauspiciousPenalty), [&] {
+                    return std::pair(u"“%1”是不宜入名的字（凶字）"_s.arg(wordOf(given[i])), QString());
+                });
                 continue;
-            const double cost = w * share + InauspiciousPenalty;
-            p -= cost;
-            notes.add(ScorePart::Meaning, -cost, [&] {
-                return std::pair(u"“%1”是不宜入名的字（凶字）"_s.arg(wordOf(given[i])), QString());
-            });
+            }
+            const double got = w * share * given[i]->nameUse / 1000.0;
+            p += got;
+            if (given[i]->nameUse < 700)
+                notes.add(ScorePart::Meaning, got - w * share, [&] {
+                    return std::pair(u"“%1”很少用来取名"_s.arg(wordOf(given[i])), QString());
+                });
         }
         parts[int(ScorePart::Meaning)] = p;
     }
@@ -256,7 +275,7 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
     // 读音
     if (wanted(ScorePart::Pronunciation)) {
         double p = Weights[size_t(ScorePart::Pronunciation)];
-        const SoundLists &lists = SoundLists::shipped();
+        const NameLists &lists = NameLists::shipped();
         std::array<quint16, 4> codes{};
         for (int i = 0; i < k; ++i)
             codes[size_t(i)] = all[size_t(i)]->syllable;
@@ -265,7 +284,7 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
         int foundCount = 0;
         for (int begin = 0; begin + 1 < k; ++begin) {
             for (int end = std::max(begin + 1, sc); end < k; ++end) {
-                const int index = lists.findTeasing(SoundLists::teasingKey(&codes[size_t(begin)], end - begin + 1));
+                const int index = lists.findTeasing(NameLists::teasingKey(&codes[size_t(begin)], end - begin + 1));
                 if (index < 0 || std::find(found, found + foundCount, index) != found + foundCount)
                     continue;
                 found[foundCount++] = index;
@@ -283,7 +302,7 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
         for (int from : {0, sc}) {
             if (k - from < 2)
                 continue;
-            const int index = lists.findInitials(SoundLists::initialsKey(letters + from, k - from));
+            const int index = lists.findInitials(NameLists::initialsKey(letters + from, k - from));
             if (index < 0 || index == initialsFound)
                 continue;
             initialsFound = index;
@@ -459,7 +478,7 @@ QString ScoreContext::partReason(ScorePart part, const QList<CharacterFacts> &fu
     QStringList about;
     switch (part) {
     case ScorePart::Meaning:
-        return texts.isEmpty() ? u"没有不宜入名的字"_s : texts.join(u'；');
+        return texts.isEmpty() ? u"都是取名常用的字，没有凶字"_s : texts.join(u'；');
     case ScorePart::Commonness:
         for (const CharacterFacts &f : given) {
             const int c = commonness(f);

@@ -13,7 +13,7 @@ namespace orv {
 
 // The parts of the score, each worth at most its weight in points.
 enum class ScorePart : quint8 {
-    Meaning,        // 寓意: no inauspicious character
+    Meaning,        // 寓意: characters chosen for names, none inauspicious
     Commonness,     // 常用: characters every form and computer knows
     Writing,        // 书写: strokes a child can write
     ToneFlow,       // 声调: 平仄 that rise and fall
@@ -72,6 +72,7 @@ struct CharacterPartial
 {
     const CharacterFacts *facts = nullptr; // for explanations only
     quint16 commonness = 0;                // 0–1000
+    quint16 nameUse = 0;                   // 0–1000
     quint16 syllable = 0;                  // pinyin::code of the toneless reading
     quint16 initial = 0;                   // pinyin::code of the initial, 0 for none
     quint16 final = 0;
@@ -107,6 +108,8 @@ public:
 
     // How common a character is, 0–1000 (see the README's table).
     [[nodiscard]] static int commonness(const CharacterFacts &facts);
+    // How much it is a character for names, 0–1000 (see the README's table).
+    [[nodiscard]] static int nameUse(const CharacterFacts &facts);
 
 private:
     template <class Notes>

@@ -1,4 +1,4 @@
-#include "SoundLists.h"
+#include "NameLists.h"
 
 #include "Pinyin.h"
 
@@ -36,17 +36,28 @@ QList<SoundEntry> readList(const QString &path)
 
 } // namespace
 
-const SoundLists &SoundLists::shipped()
+const NameLists &NameLists::shipped()
 {
-    static const SoundLists lists;
+    static const NameLists lists;
     return lists;
 }
 
-SoundLists::SoundLists()
+NameLists::NameLists()
 {
     initAnalysisResources();
     m_teasing = readList(u":/orvasel/analysis/teasing.txt"_s);
     m_initials = readList(u":/orvasel/analysis/initials.txt"_s);
+    QFile good(u":/orvasel/analysis/goodchars.txt"_s);
+    if (!good.open(QIODevice::ReadOnly))
+        qFatal("compiled-in list of name characters is missing");
+    while (!good.atEnd()) {
+        const QString line = QString::fromUtf8(good.readLine());
+        if (line.startsWith(u'#'))
+            continue;
+        for (char32_t c : line.toUcs4())
+            if (c > 0x2E80) // CJK; blanks and the line end are not characters
+                m_nameCharacters.insert(c);
+    }
     for (int i = 0; i < m_teasing.size(); ++i) {
         const QStringList syllables = m_teasing[i].key.split(u' ');
         QList<quint16> codes;
@@ -62,7 +73,7 @@ SoundLists::SoundLists()
     }
 }
 
-quint64 SoundLists::teasingKey(const quint16 *codes, int count)
+quint64 NameLists::teasingKey(const quint16 *codes, int count)
 {
     // Codes are never 0, so keys of different lengths never meet.
     quint64 key = 0;
@@ -71,7 +82,7 @@ quint64 SoundLists::teasingKey(const quint16 *codes, int count)
     return key;
 }
 
-quint32 SoundLists::initialsKey(const char *letters, int count)
+quint32 NameLists::initialsKey(const char *letters, int count)
 {
     quint32 key = 0;
     for (int i = 0; i < count; ++i)
