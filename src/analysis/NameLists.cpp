@@ -65,29 +65,16 @@ NameLists::NameLists()
             codes << pinyin::code(s);
         if (codes.size() < 2 || codes.size() > 4)
             qFatal("a teasing word must have 2 to 4 syllables: %s", qUtf8Printable(m_teasing[i].key));
-        m_teasingIndex.insert(teasingKey(codes.constData(), int(codes.size())), i);
+        const quint64 key = teasingKey(codes.constData(), int(codes.size()));
+        m_teasingIndex.insert(key, i);
+        see(key);
     }
     for (int i = 0; i < m_initials.size(); ++i) {
         const QByteArray letters = m_initials[i].key.toLatin1();
-        m_initialsIndex.insert(initialsKey(letters.constData(), int(letters.size())), i);
+        const quint32 key = initialsKey(letters.constData(), int(letters.size()));
+        m_initialsIndex.insert(key, i);
+        see(key);
     }
-}
-
-quint64 NameLists::teasingKey(const quint16 *codes, int count)
-{
-    // Codes are never 0, so keys of different lengths never meet.
-    quint64 key = 0;
-    for (int i = 0; i < count; ++i)
-        key = (key << 16) | codes[i];
-    return key;
-}
-
-quint32 NameLists::initialsKey(const char *letters, int count)
-{
-    quint32 key = 0;
-    for (int i = 0; i < count; ++i)
-        key = (key << 8) | quint8(letters[i]);
-    return key;
 }
 
 } // namespace orv

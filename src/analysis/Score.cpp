@@ -136,9 +136,14 @@ int ScoreContext::nameUse(const CharacterFacts &facts)
 ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOptions &options)
     : m_surnameFacts(std::make_shared<const QList<CharacterFacts>>(surname.mid(0, 2))), m_options(options)
 {
-    for (int i = 0; i < ScorePartCount; ++i)
-        if (counts(ScorePart(i)))
+    for (int i = 0; i < ScorePartCount; ++i) {
+        const auto part = ScorePart(i);
+        m_counts[size_t(i)] = m_options.isEnabled(part)
+            && (part != ScorePart::SexFit || !m_options.wantedSex.isEmpty())
+            && (part != ScorePart::WantedElements || !m_options.wantedElements.isEmpty());
+        if (m_counts[size_t(i)])
             m_max += Weights[size_t(i)];
+    }
     for (const CharacterFacts &f : *m_surnameFacts)
         m_surname.push_back(partial(f));
     if (!m_surname.empty())
@@ -403,22 +408,11 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
     return total;
 }
 
-bool ScoreContext::counts(ScorePart part) const
-{
-    if (!m_options.isEnabled(part))
-        return false;
-    if (part == ScorePart::SexFit)
-        return !m_options.wantedSex.isEmpty();
-    if (part == ScorePart::WantedElements)
-        return !m_options.wantedElements.isEmpty();
-    return true;
-}
-
 int ScoreContext::scaled(double points) const
 {
     if (m_max <= 0)
         return 0;
-    return std::clamp(int(std::lround(100.0 * points / m_max)), 0, 100);
+    return int(std::clamp(100.0 * points / m_max, 0.0, 100.0) + 0.5);
 }
 
 int ScoreContext::score(const CharacterPartial &first) const

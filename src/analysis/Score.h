@@ -114,7 +114,7 @@ public:
 private:
     template <class Notes>
     double evaluate(const CharacterPartial *const *given, int count, double *parts, Notes &notes) const;
-    [[nodiscard]] bool counts(ScorePart part) const;
+    [[nodiscard]] bool counts(ScorePart part) const { return m_counts[size_t(part)]; }
     [[nodiscard]] int scaled(double points) const;
     [[nodiscard]] QString partReason(ScorePart part, const QList<CharacterFacts> &full,
                                      const QList<CharacterFacts> &given, const QList<ScoreNote> &notes) const;
@@ -124,7 +124,8 @@ private:
     ScoreOptions m_options;
     int m_surnameNaming1 = 0;
     int m_surnameNaming2 = 0;
-    int m_max = 0; // weights of the parts that count
+    std::array<bool, ScorePartCount> m_counts{}; // switched on and applicable
+    int m_max = 0;                               // weights of the parts that count
 };
 
 } // namespace orv
