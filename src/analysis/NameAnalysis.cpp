@@ -69,9 +69,7 @@ NameAnalysis analyseName(const ScoreContext &context, const QList<CharacterFacts
     };
     a.grids = computeFiveGrids(strokes(a.surname, 0), strokes(a.surname, 1), strokes(a.given, 0), strokes(a.given, 1));
     a.talents = threeTalents(a.grids);
-    for (const QList<CharacterFacts> *list : {&a.surname, &a.given})
-        for (const CharacterFacts &f : *list)
-            a.tonePattern += f.tone == 1 || f.tone == 2 ? u"平"_s : f.tone == 3 || f.tone == 4 ? u"仄"_s : u"轻"_s;
+    a.tonePattern = tonePattern(a.surname + a.given);
     a.score = context.explain(a.given);
     for (const ScoreNote &n : a.score.notes) {
         if (n.part == ScorePart::ToneFlow)

@@ -25,6 +25,8 @@ enum class ScorePart : quint8 {
 inline constexpr int ScorePartCount = 8;
 
 [[nodiscard]] int partWeight(ScorePart part);
+// 平 for tones 1 and 2, 仄 for 3 and 4, 轻 for the neutral tone; one per character.
+[[nodiscard]] QString tonePattern(const QList<CharacterFacts> &characters);
 [[nodiscard]] QString partName(ScorePart part);
 
 struct ScoreOptions

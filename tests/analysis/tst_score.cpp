@@ -67,20 +67,20 @@ private slots:
         QTest::addColumn<QString>("elements");
         QTest::addColumn<int>("margin"); // at least this many points apart
 
-        QTest::newRow("common above rare") << u"伟"_s << u"wei3"_s << Change{500, 1} << u"玮"_s << u"wei3"_s
-                                          << Change{4800, 0} << QString() << QString() << 5;
-        QTest::newRow("rare without ranks") << u"伟"_s << u"wei3"_s << Change{0, 1} << u"玮"_s << u"wei3"_s
-                                           << Change{0, 0} << QString() << QString() << 5;
+        QTest::newRow("common above rare") << u"伟"_s << u"wei3"_s << Change{.freqRank = 500, .common = 1} << u"玮"_s << u"wei3"_s
+                                          << Change{.freqRank = 4800, .common = 0} << QString() << QString() << 5;
+        QTest::newRow("rare without ranks") << u"伟"_s << u"wei3"_s << Change{.freqRank = 0, .common = 1} << u"玮"_s << u"wei3"_s
+                                           << Change{.freqRank = 0, .common = 0} << QString() << QString() << 5;
         QTest::newRow("inauspicious far below") << u"安"_s << u"an1"_s << Change{} << u"殃"_s << u"yang1"_s
-                                               << Change{-1, -1, 1} << QString() << QString() << 40;
+                                               << Change{.inauspicious = 1} << QString() << QString() << 40;
         QTest::newRow("name character above a plain one") << u"安"_s << u"an1"_s << Change{} << u"鞍"_s << u"an1"_s
                                                           << Change{} << QString() << QString() << 5;
         QTest::newRow("sounds like 饭桶") << u"涛"_s << u"tao1"_s << Change{} << u"通"_s << u"tong1"_s << Change{}
                                        << QString() << QString() << 25;
-        QTest::newRow("wanted sex") << u"芳"_s << u"fang1"_s << Change{-1, -1, -1, u"女"_s} << u"刚"_s << u"gang1"_s
-                                    << Change{-1, -1, -1, u"男"_s} << u"女"_s << QString() << 4;
-        QTest::newRow("wanted element") << u"海"_s << u"hai3"_s << Change{-1, -1, -1, {}, u"水"_s} << u"凯"_s
-                                        << u"kai3"_s << Change{-1, -1, -1, {}, u"木"_s} << QString() << u"水"_s << 4;
+        QTest::newRow("wanted sex") << u"芳"_s << u"fang1"_s << Change{.sex = u"女"_s} << u"刚"_s << u"gang1"_s
+                                    << Change{.sex = u"男"_s} << u"女"_s << QString() << 4;
+        QTest::newRow("wanted element") << u"海"_s << u"hai3"_s << Change{.element = u"水"_s} << u"凯"_s
+                                        << u"kai3"_s << Change{.element = u"木"_s} << QString() << u"水"_s << 4;
     }
     void obviousPairs()
     {
