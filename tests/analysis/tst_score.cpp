@@ -20,8 +20,8 @@ struct Change
     int freqRank = -1; // -1: leave as made
     int common = -1;
     int inauspicious = -1;
-    QString sex;
-    QString element;
+    QString sex = {};
+    QString element = {};
 };
 
 // The given name's facts, with the first character changed as asked.
