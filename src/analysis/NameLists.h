@@ -23,8 +23,8 @@ public:
     // The shipped lists, read once.
     static const NameLists &shipped();
 
-    // Syllable codes (pinyin::code) packed as teasingKey() packs them.
-    // Codes are never 0, so keys of different lengths never meet.
+    // Up to four syllable codes (pinyin::code) packed into one number. Codes
+    // are never 0, so keys of different lengths never meet.
     [[nodiscard]] static quint64 teasingKey(const quint16 *codes, int count)
     {
         quint64 key = 0;
@@ -53,7 +53,6 @@ public:
     }
 
     [[nodiscard]] bool isNameCharacter(char32_t c) const { return m_nameCharacters.contains(c); }
-    [[nodiscard]] qsizetype nameCharacterCount() const { return m_nameCharacters.size(); }
 
     [[nodiscard]] const QList<SoundEntry> &teasing() const { return m_teasing; }
     [[nodiscard]] const QList<SoundEntry> &initials() const { return m_initials; }
