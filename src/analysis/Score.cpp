@@ -1,13 +1,11 @@
 #include "Score.h"
 
 #include "FiveGrids.h"
-#include "Pinyin.h"
 #include "NameLists.h"
+#include "Pinyin.h"
 
-#include <QSet>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
