@@ -1,7 +1,7 @@
 // orvasel-bench-score: the cost of the name score. Scores every pair of the
 // dictionary's rows in C++ and through the SQLite function name_score(), and
 // the extra time the score column adds to a 3-million-row INSERT…SELECT like
-// the one generation runs. Prints "name: value" lines.
+// the one generation runs (best of three runs each). Prints "name: value" lines.
 #include "BenchUtil.h"
 
 #include "AppPaths.h"
@@ -98,8 +98,13 @@ int main(int argc, char *argv[])
     // A generation-like INSERT…SELECT of about 3 million rows, with and without the column.
     const int firsts = int(std::max<qint64>(1, 3'000'000 / qint64(rows.size())));
     const double rowsInserted = double(firsts) * double(rows.size());
-    const double without = insertRows(db, u"NULL"_s, firsts);
-    const double with = insertRows(db, u"name_score(f.ID, s.ID)"_s, firsts);
+    // Alternated and the best of three kept: the machine is shared.
+    double without = 1e9;
+    double with = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        without = std::min(without, insertRows(db, u"NULL"_s, firsts));
+        with = std::min(with, insertRows(db, u"name_score(f.ID, s.ID)"_s, firsts));
+    }
     report("insert_rows", rowsInserted, 0);
     report("insert_seconds_without_score", without);
     report("insert_seconds_with_score", with);
