@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace orv {
+
+// What the analysis knows about one character in one reading: a tWord row,
+// read into plain values. 0 in a rank means the dictionary does not know it.
+struct CharacterFacts
+{
+    int id = 0;             // tWord.ID, 0 for facts made by hand
+    QString word;           // the character
+    QString reading;        // with tone marks: 华 huá
+    QString toneless;       // ASCII, ü written v: hua, lv
+    int tone = 0;           // 0 neutral, 1–4
+    int strokes = 0;        // simplified count, as a child writes it
+    int namingStrokes = 0;  // naming (Kangxi) count, for the five grids
+    QString element;        // 金 木 水 火 土, or empty
+    bool inauspicious = false;
+    QString sex;            // "", "男" or "女"
+    int freqRank = 0;       // 1 = most frequent in general text
+    int nameRank = 0;       // 1 = most used in given names
+    bool common = false;    // counts as a common character
+    QString gloss;          // our short Chinese gloss, may be empty
+    int pyOrder = 0;        // position in dictionary order: pinyin, tone, strokes
+};
+
+// The five elements in the order the generating cycle runs:
+// 木 → 火 → 土 → 金 → 水 → 木. None for an unknown element.
+enum class Element : quint8 { Wood, Fire, Earth, Metal, Water, None };
+
+[[nodiscard]] Element elementFromText(const QString &text);
+[[nodiscard]] QString elementText(Element element);
+
+} // namespace orv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CharacterFacts.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace orv {
+
+class Database;
+
+// The dictionary's rows as CharacterFacts, read once. Works on both editions
+// of tWord: a column the file lacks takes its default (no gloss, ranks
+// unknown, common = level 1, the name reading and dictionary order worked
+// out here the way the second edition's builder does).
+class DictionaryFacts
+{
+public:
+    DictionaryFacts() = default;
+    [[nodiscard]] static DictionaryFacts load(Database &db);
+
+    [[nodiscard]] const std::vector<CharacterFacts> &rows() const { return m_rows; }
+    [[nodiscard]] const CharacterFacts *byId(int id) const;
+    // Every reading of a character, in ID order; empty when it is not there.
+    [[nodiscard]] QList<const CharacterFacts *> readings(const QString &word) const;
+    // The reading used in given names.
+    [[nodiscard]] const CharacterFacts *nameReading(const QString &word) const;
+    // One row per character: its name reading, in ID order.
+    [[nodiscard]] QList<const CharacterFacts *> nameReadings() const;
+
+    // True for a compound surname the dictionary (or, for a first-edition
+    // file, our short list of the common ones) knows.
+    [[nodiscard]] bool isCompoundSurname(const QString &text) const;
+    // The surname's characters in their surname readings: a compound
+    // surname's own readings when known, else each character's first row (as
+    // the surname look-up takes it). Empty when a character is missing.
+    [[nodiscard]] QList<CharacterFacts> surname(const QString &text) const;
+
+private:
+    std::vector<CharacterFacts> m_rows;
+    std::vector<int> m_indexById;         // -1 where no row has the ID
+    QHash<QString, QList<int>> m_byWord;  // row indexes in ID order
+    QHash<QString, int> m_nameRow;
+    QList<int> m_nameRows;
+    QHash<QString, QString> m_compounds;  // word → "yù chí"; empty in a first edition
+    bool m_hasCompoundTable = false;
+};
+
+} // namespace orv

@@ -1,0 +1,216 @@
+// orvasel-name generate: the best given names for a surname, found in memory
+// from the dictionary (the candidate table is not touched).
+#include "CliSupport.h"
+
+#include "Database.h"
+#include "DictionaryFacts.h"
+#include "Exclusion.h"
+#include "Score.h"
+#include "Surname.h"
+#include "Text.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace orv::cli {
+
+namespace {
+
+struct Request
+{
+    QString surname;
+    int given = 2;
+    std::array<std::optional<int>, 2> tones; // nothing: any tone
+    QString fixed;                           // 辈分字
+    int fixedPosition = 0;                   // 1 or 2; 0 for none
+    QStringList avoid;
+    bool allCharacters = false;
+    int top = 20;
+    bool byScore = true;
+};
+
+Request readRequest(const QCommandLineParser &parser)
+{
+    Request r;
+    r.surname = trimBlanksAndControls(parser.value(u"surname"_s));
+    if (r.surname.isEmpty())
+        throw UsageError(u"要给出姓：--surname 王"_s);
+    if (parser.isSet(u"given"_s)) {
+        const QString g = parser.value(u"given"_s).trimmed();
+        if (g != u"1"_s && g != u"2"_s)
+            throw UsageError(u"--given 只能是 1 或 2，不是“%1”"_s.arg(g));
+        r.given = g.toInt();
+    }
+    if (parser.isSet(u"tones"_s)) {
+        const QStringList tones = parser.value(u"tones"_s).split(u',');
+        if (tones.size() != r.given)
+            throw UsageError(u"--tones 要给 %1 个声调（用逗号隔开），不是“%2”"_s.arg(r.given).arg(parser.value(u"tones"_s)));
+        for (int i = 0; i < r.given; ++i) {
+            const QString t = tones[i].trimmed();
+            if (t == u"*"_s)
+                continue;
+            r.tones[size_t(i)] = ParseToneBox(t);
+            if (!r.tones[size_t(i)])
+                throw UsageError(u"“%1”不是声调：声调是 0 到 4 的一个数字，* 表示不限"_s.arg(t));
+        }
+    }
+    if (parser.isSet(u"fixed"_s)) {
+        const QString f = parser.value(u"fixed"_s).trimmed();
+        const qsizetype at = f.lastIndexOf(u'@');
+        const QString character = at > 0 ? f.left(at) : QString();
+        bool ok = false;
+        const int position = at > 0 ? f.mid(at + 1).toInt(&ok) : 0;
+        if (!ok || character.toUcs4().size() != 1 || position < 1 || position > r.given)
+            throw UsageError(u"--fixed 要写成 字@位置（位置 1 到 %1），如 子@1，不是“%2”"_s.arg(r.given).arg(f));
+        r.fixed = character;
+        r.fixedPosition = position;
+    }
+    if (parser.isSet(u"avoid"_s))
+        r.avoid = parseCharacters(parser.value(u"avoid"_s));
+    r.allCharacters = parser.isSet(u"all-chars"_s);
+    if (parser.isSet(u"top"_s)) {
+        bool ok = false;
+        r.top = parser.value(u"top"_s).toInt(&ok);
+        if (!ok || r.top < 1 || r.top > 1'000'000)
+            throw UsageError(u"--top 要一个 1 到 1000000 的数，不是“%1”"_s.arg(parser.value(u"top"_s)));
+    }
+    if (parser.isSet(u"order"_s)) {
+        const QString order = parser.value(u"order"_s).trimmed();
+        if (order != u"score"_s && order != u"pinyin"_s)
+            throw UsageError(u"--order 只能是 score 或 pinyin，不是“%1”"_s.arg(order));
+        r.byScore = order == u"score"_s;
+    }
+    return r;
+}
+
+struct Candidate
+{
+    int score = 0;
+    int first = 0;  // index into the position lists
+    int second = -1;
+    quint64 order = 0; // dictionary order of the given name
+};
+
+} // namespace
+
+} // namespace orv::cli
+
+int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    using namespace orv;
+    using namespace orv::cli;
+    return guarded(u"generate"_s, err, [&] {
+        QCommandLineParser parser;
+        parser.setApplicationDescription(
+            u"按条件组合名字、逐个评分，以制表符分隔输出最好的几个：姓名、拼音、名字五行、名字笔画、评分。\n"
+            "只用名字读音，去掉凶字；默认只用常用字。指定的辈分字不受声调、五行、常用字的限制。"_s);
+        parser.addOptions({
+            {u"surname"_s, u"姓（一到两个字）"_s, u"姓"_s},
+            {u"given"_s, u"名字的字数：1 或 2（默认 2）"_s, u"N"_s},
+            {u"tones"_s, u"每个字的声调，逗号隔开，如 2,1；* 表示不限"_s, u"LIST"_s},
+            {u"fixed"_s, u"固定的辈分字和它的位置，如 子@1"_s, u"字@位置"_s},
+            {u"avoid"_s, u"不用的字，如 军,建"_s, u"LIST"_s},
+            {u"all-chars"_s, u"也用不常用的字"_s},
+            {u"top"_s, u"列出多少个（默认 20）"_s, u"N"_s},
+            {u"order"_s, u"score（评分从高到低，默认）或 pinyin（按拼音）"_s, u"ORDER"_s},
+        });
+        addCommonOptions(parser);
+        parse(parser, args);
+        if (parser.isSet(u"help"_s)) {
+            out << parser.helpText();
+            return int(OkExit);
+        }
+        if (!parser.positionalArguments().isEmpty())
+            throw UsageError(u"多余的参数：%1"_s.arg(parser.positionalArguments().join(u' ')));
+        const Request request = readRequest(parser);
+        const ScoreOptions options = scoreOptions(parser);
+
+        Database db;
+        openData(db, parser);
+        const DictionaryFacts facts = DictionaryFacts::load(db);
+        if (LookupSurname(db, request.surname).word != request.surname || request.surname.toUcs4().size() > 2)
+            throw Error(u"字典里查不到姓“%1”"_s.arg(request.surname));
+        requireInDictionary(facts, request.fixed + request.avoid.join(QString()));
+        const ScoreContext context(facts.surname(request.surname), options);
+
+        // The characters each position may take, as partials.
+        const QSet<QString> avoided(request.avoid.cbegin(), request.avoid.cend());
+        std::array<std::vector<CharacterPartial>, 2> positions;
+        for (int p = 0; p < request.given; ++p) {
+            if (request.fixedPosition == p + 1) {
+                positions[size_t(p)].push_back(context.partial(*facts.nameReading(request.fixed)));
+                continue;
+            }
+            for (const CharacterFacts *f : facts.nameReadings()) {
+                if (f->inauspicious || avoided.contains(f->word) || (!request.allCharacters && !f->common))
+                    continue;
+                if (request.tones[size_t(p)] && f->tone != *request.tones[size_t(p)])
+                    continue;
+                if (!options.wantedElements.isEmpty() && !options.wantedElements.contains(elementFromText(f->element)))
+                    continue;
+                if (!options.wantedSex.isEmpty() && !f->sex.isEmpty() && f->sex != options.wantedSex)
+                    continue;
+                positions[size_t(p)].push_back(context.partial(*f));
+            }
+        }
+
+        // Keep the best `top` in a heap whose first element is the worst kept.
+        const auto better = [&](const Candidate &a, const Candidate &b) {
+            if (request.byScore && a.score != b.score)
+                return a.score > b.score;
+            return a.order < b.order;
+        };
+        std::vector<Candidate> heap;
+        heap.reserve(size_t(request.top) + 1);
+        const auto offer = [&](const Candidate &c) {
+            if (heap.size() == size_t(request.top)) {
+                if (!better(c, heap.front()))
+                    return;
+                std::pop_heap(heap.begin(), heap.end(), better);
+                heap.pop_back();
+            }
+            heap.push_back(c);
+            std::push_heap(heap.begin(), heap.end(), better);
+        };
+        const std::vector<CharacterPartial> &firsts = positions[0];
+        const std::vector<CharacterPartial> &seconds = positions[1];
+        for (int i = 0; i < int(firsts.size()); ++i) {
+            const quint64 firstOrder = quint64(firsts[size_t(i)].facts->pyOrder) << 20;
+            if (request.given == 1) {
+                offer({context.score(firsts[size_t(i)]), i, -1, firstOrder});
+                continue;
+            }
+            for (int j = 0; j < int(seconds.size()); ++j)
+                offer({context.score(firsts[size_t(i)], seconds[size_t(j)]), i, j,
+                       firstOrder | quint64(seconds[size_t(j)].facts->pyOrder)});
+        }
+        std::sort_heap(heap.begin(), heap.end(), better);
+
+        QString surnameReading;
+        for (const CharacterFacts &f : context.surname())
+            surnameReading += (surnameReading.isEmpty() ? QString() : u" "_s) + f.reading;
+        out << u"name\tpinyin\telements\tstrokes\tscore\n"_s;
+        for (const Candidate &c : heap) {
+            QList<const CharacterFacts *> given = {firsts[size_t(c.first)].facts};
+            if (c.second >= 0)
+                given << seconds[size_t(c.second)].facts;
+            QString name = request.surname, pinyin = surnameReading, elements;
+            int strokes = 0;
+            for (const CharacterFacts *f : given) {
+                name += f->word;
+                pinyin += u' ' + f->reading;
+                elements += f->element;
+                strokes += f->strokes;
+            }
+            out << name << u'\t' << pinyin << u'\t' << elements << u'\t' << strokes << u'\t' << c.score << u'\n';
+        }
+        if (heap.empty())
+            err << u"没有合乎条件的名字\n"_s;
+        return int(OkExit);
+    });
+}
