@@ -1,6 +1,7 @@
 #include "UName.h"
 
 #include "AdStrip.h"
+#include "AnalysisPanel.h"
 #include "AppPaths.h"
 #include "BusyOpen.h"
 #include "CandidateDetails.h"
@@ -268,6 +269,14 @@ void TFName::buildTopPanel()
     CheckBox10 = checkBox(p, u"CheckBox10"_s, u"去土"_s, 399, 95, 54, 17);
     cbNameReading = checkBox(p, u"cbNameReading"_s, u"只取名用读音"_s, 7, 111, 110, 17, true);
     cbNameReading->setToolTip(u"多音字只取起名常用的读音（如“强”只取 qiáng），一个名字只出一行"_s);
+    cbCommonOnly = checkBox(p, u"cbCommonOnly"_s, u"只用常用字"_s, 120, 111, 86, 17, true);
+    cbCommonOnly->setToolTip(u"只用字典里算作常用的字：生僻字在各种表格和电脑上都难写难认"_s);
+    label(p, u"lElements"_s, u"喜用五行："_s, 210, 113);
+    for (int i = 0; i < 5; ++i) {
+        const QString element = orv::elementNames().at(i);
+        cbElements[size_t(i)] = checkBox(p, u"cbElement%1"_s.arg(i + 1), element, 272 + i * 36, 111, 36, 17);
+        cbElements[size_t(i)]->setToolTip(u"名字里至少有一个字属勾选的五行（都不勾则不限）"_s);
+    }
 
     suiButton5 = button(p, u"suiButton5"_s, u"网上叫这个名子的人多吗"_s, 1, 129, 152, 27);
     suiButton6 = button(p, u"suiButton6"_s, u"五格分析"_s, 153, 129, 80, 27);
@@ -287,7 +296,7 @@ void TFName::buildTopPanel()
     const QList<QWidget *> tabOrder = {suiEdit1, suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1, Edit1,
                                        Edit2, Edit3, Edit4, suiButton2, CheckBox1, suiButton3, suiButton4, Edit5,
                                        Edit6, Edit7, suiMemo1, CheckBox2, CheckBox3, CheckBox4, CheckBox5,
-                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, cbNameReading, suiButton5,
+                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, cbNameReading, cbCommonOnly, suiButton5,
                                        suiButton6, suiButton7, suiButton8, suiButton9, suiButton10};
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
@@ -363,6 +372,7 @@ void TFName::buildPages()
     item(N4, u"N4"_s, u"五行排序"_s);
     item(N5, u"N5"_s, u"笔画排序"_s);
     item(N6, u"N6"_s, u"凶吉排序"_s);
+    item(N8, u"N8"_s, u"按评分"_s);
     item(N7, u"N7"_s, u".com域名查询"_s);
     item(cn1, u"cn1"_s, u".cn域名查询"_s);
     suiDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -450,6 +460,7 @@ void TFName::bindEvents()
     BIND(N4, &QAction::triggered, &TFName::N4Click);
     BIND(N5, &QAction::triggered, &TFName::N5Click);
     BIND(N6, &QAction::triggered, &TFName::N6Click);
+    BIND(N8, &QAction::triggered, &TFName::N8Click);
     BIND(N7, &QAction::triggered, &TFName::N7Click);
     BIND(cn1, &QAction::triggered, &TFName::cn1Click);
     BIND(Memo1, &orv::skin::Memo::doubleClicked, &TFName::Memo1DblClick);
@@ -653,6 +664,46 @@ void TFName::RestoreSurname()
     FXingWuxing = stored->wuxing;
     FXingStrokes = stored->strokes;
     FXingXiong = stored->xiong;
+    if (const std::optional<orv::GenerationFilters> filters = orv::RestoreFilters(adoConnData)) {
+        cbCommonOnly->setChecked(filters->commonOnly);
+        setWantedElements(filters->wantedElements);
+    }
+}
+
+// --- judging a name ------------------------------------------------------------
+
+void TFName::setWantedElements(const QStringList &elements)
+{
+    for (int i = 0; i < 5; ++i)
+        cbElements[size_t(i)]->setChecked(elements.contains(orv::elementNames().at(i)));
+}
+
+QStringList TFName::wantedElements() const
+{
+    QStringList out;
+    for (int i = 0; i < 5; ++i)
+        if (cbElements[size_t(i)]->isChecked())
+            out << orv::elementNames().at(i);
+    return out;
+}
+
+orv::ScoreOptions TFName::scoreOptions() const
+{
+    orv::ScoreOptions options;
+    for (const QString &e : wantedElements())
+        options.wantedElements << orv::elementFromText(e);
+    options.enable(orv::ScorePart::FiveGrids, m_analysisPanel && m_analysisPanel->weighsFiveGrids());
+    return options;
+}
+
+void TFName::showAnalysis()
+{
+    if (!ADOQuery2.hasCurrentRow()) {
+        m_analysisPanel->showName(adoConnData, QString(), QString(), QString(), scoreOptions());
+        return;
+    }
+    const orv::CandidateRow row = ADOQuery2.currentRow();
+    m_analysisPanel->showName(adoConnData, orv::TrimSurname(suiEdit1->text()), row.name, row.py, scoreOptions());
 }
 
 // --- generation --------------------------------------------------------------
@@ -725,6 +776,8 @@ void TFName::GenerateCandidates(bool anyCombination)
     request.surname = suiEdit1->text();
     request.exclusion = exclusionBoxes();
     request.nameReadingsOnly = cbNameReading->isChecked();
+    request.filters = {cbCommonOnly->isChecked(), wantedElements()};
+    request.scoreOptions = scoreOptions();
 
     orv::GenerationCallbacks callbacks;
     callbacks.surnameResolved = [this](const orv::SurnameRecord &r) {
@@ -836,6 +889,11 @@ void TFName::ADOQuery2AfterScroll() {}
 
 void TFName::suiDBGrid1CellClick()
 {
+    // An open analysis panel follows the click, whatever the details do.
+    const auto panel = qScopeGuard([this] {
+        if (m_analysisPanel && m_analysisPanel->isVisible())
+            guarded([this] { showAnalysis(); });
+    });
     // Every error is swallowed: what was written before the failing step stays.
     try {
         if (!ADOQuery2.hasCurrentRow())
@@ -1021,6 +1079,10 @@ void TFName::N6Click()
 {
     sortCandidates(orv::SortKey::Xiong);
 }
+void TFName::N8Click()
+{
+    sortCandidates(orv::SortKey::Score);
+}
 void TFName::WebBrowser1DocumentComplete(bool)
 {
     adStrip()->documentComplete();
@@ -1058,15 +1120,22 @@ void TFName::suiButton8Click()
         OpenInSystemBrowser(address);
 }
 
+// Our own panel, unless the settings send the analysis to a web page.
 void TFName::suiButton6Click()
 {
-    if (ADOQuery2.rowCount() == 0)
+    const QString given = ADOQuery2.hasCurrentRow() ? ADOQuery2.currentRow().name : QString();
+    const QUrl address = orv::WebAddresses::nameAnalysis(suiEdit1->text(), given);
+    if (!address.isEmpty()) {
+        if (ADOQuery2.rowCount() > 0)
+            OpenInSystemBrowser(address);
         return;
-    const QUrl address = orv::WebAddresses::nameAnalysis(suiEdit1->text(), ADOQuery2.currentRow().name);
-    if (address.isEmpty())
-        dialogs().inform(notYetAPanel(u"五格分析"_s, orv::Address::FiveGrid));
-    else
-        OpenInSystemBrowser(address);
+    }
+    if (!m_analysisPanel)
+        m_analysisPanel = new orv::AnalysisPanel(this);
+    showAnalysis();
+    m_analysisPanel->show();
+    m_analysisPanel->raise();
+    m_analysisPanel->activateWindow();
 }
 
 void TFName::suiButton9Click()

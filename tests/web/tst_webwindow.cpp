@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WebTestSupport.h"
 
+#include "AnalysisPanel.h"
 #include "CandidateView.h"
 #include "Skin.h"
 #include "UName.h"
@@ -157,7 +158,7 @@ private slots:
         const QString popularity = Base + u"/s?wd=%22%E5%BC%A0%E5%AD%90%E6%B6%B5%22"_s;
         row("popularity", "suiButton5", true, popularity);
         row("popularity, empty grid", "suiButton5", false, popularity);
-        row("five grids: its panel is to come", "suiButton6", true, QString(), u"五格分析"_s);
+        row("five grids: our own panel, no page", "suiButton6", true, QString());
         row("five grids, empty grid", "suiButton6", false, QString());
         row("birth time: its panel is to come", "suiButton8", true, QString(), u"生辰分字"_s);
         row("birth time, empty grid", "suiButton8", false, QString(), u"生辰分字"_s);
@@ -219,6 +220,13 @@ private slots:
             QCOMPARE(setting, WebAddresses::defaultTemplate(c.address));
             dialogs.shown.clear();
             const QStringList opened = run(*w, c.command);
+            if (setting.isEmpty() && c.command == u"suiButton6"_s) {
+                // Without a page of the user's choice the analysis is our own panel.
+                QCOMPARE(opened, QStringList());
+                QVERIFY(w->analysisPanel() && w->analysisPanel()->isVisible());
+                QCOMPARE(dialogs.shown.size(), 0);
+                continue;
+            }
             if (setting.isEmpty()) {
                 QCOMPARE(opened, QStringList());
                 QCOMPARE(dialogs.texts(u"inform"_s).size(), 1);
