@@ -102,8 +102,9 @@ private slots:
         row("popularity, empty grid", "suiButton5", false, Base + u"/so/search.asp?hl=zh-CN&q=%E5%BC%A0%E5%AD%90%E6%B6%B5"_s);
         row("five grids", "suiButton6", true, Base + u"/bai/name.asp?XName=%E5%BC%A0&name1=%E5%AD%90&name2=%E6%B6%B5"_s);
         row("five grids, empty grid", "suiButton6", false, QString());
-        row("birth time", "suiButton8", true, Base + u"/bai/8.htm"_s);
-        row("birth time, empty grid", "suiButton8", false, Base + u"/bai/8.htm"_s);
+        // The birth-time panel is our own: no page opens.
+        row("birth time", "suiButton8", true, QString());
+        row("birth time, empty grid", "suiButton8", false, QString());
         row(".com", "N7", true, Base + u"/cgi-bin/checkdomain.pl?domain=zi%20han.com"_s);
         row(".com, empty grid", "N7", false, QString());
         row(".cn", "cn1", true, Base + u"/cgi-bin/checkdomain.pl?domain=zi%20han.cn"_s);
