@@ -43,7 +43,9 @@ int main(int argc, char **argv)
                                   u"file"_s, QCoreApplication::applicationDirPath() + u"/data.db"_s);
     const QCommandLineOption out(u"out"_s, u"The PNG file to write."_s, u"file"_s, u"orvasel.png"_s);
     const QCommandLineOption surname(u"surname"_s, u"The surname to type."_s, u"text"_s, u"欧阳"_s);
-    const QCommandLineOption scene(u"scene"_s, u"names (generate two-character names, tones 2 and 1) or birth (the birth-time panel for 2026-02-04 05:00)."_s,
+    const QCommandLineOption scene(u"scene"_s,
+                                   u"names (generate two-character names, tones 2 and 1) or "
+                                   "birth (the birth-time panel for 2026-02-04 05:00)."_s,
                                    u"scene"_s, u"names"_s);
     const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
     parser.addOptions({data, out, surname, scene, offline});

@@ -29,8 +29,8 @@ struct BirthRecord
 [[nodiscard]] std::optional<BirthRecord> LoadBirth(Database &db);
 
 // Replaces the stored row. The program never creates tables: on a data file
-// made before TBirth existed, or one it cannot write, it writes nothing,
-// says nothing and returns false.
+// made before TBirth existed, or over a read-only connection (the window has
+// said so at start), it writes nothing, says nothing and returns false.
 bool SaveBirth(Database &db, const BirthRecord &record);
 
 } // namespace orv
