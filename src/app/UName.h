@@ -29,6 +29,7 @@ class QWebEngineView;
 
 namespace orv {
 class AdStrip;
+class BirthTimePanel;
 class CandidateModel;
 class CopyLock;
 class SearchPages;
@@ -122,6 +123,9 @@ public:
     void NavigateStartPages();
     void NavigateSearchPages(const QString &givenName, const QString &fullName);
     void OpenInSystemBrowser(const QUrl &address);
+
+    // The birth-time panel (生辰分字), made on first use.
+    orv::BirthTimePanel *birthPanel();
 
     // --- components ---
     orv::skin::Form *suiForm1 = nullptr;
@@ -223,4 +227,5 @@ private:
     bool m_closeAfterRun = false;
     orv::AdStrip *m_adStrip = nullptr;
     orv::SearchPages *m_searchPages = nullptr;
+    orv::BirthTimePanel *m_birthPanel = nullptr;
 };
