@@ -2,6 +2,7 @@
 // scene a parent would play, and saves a picture of the window. Run it under
 // a virtual display (see the README's development section).
 #include "AnalysisPanel.h"
+#include "BirthTimePanel.h"
 #include "CandidateModel.h"
 #include "Dialogs.h"
 #include "Skin.h"
@@ -48,9 +49,10 @@ int main(int argc, char **argv)
     const QCommandLineOption out(u"out"_s, u"The PNG file to write."_s, u"file"_s, u"orvasel.png"_s);
     const QCommandLineOption surname(u"surname"_s, u"The surname to type."_s, u"text"_s, u"欧阳"_s);
     const QCommandLineOption scene(u"scene"_s,
-                                   u"names (generate two-character names, tones 2 and 1) or analysis (the same, "
-                                   "best first, the first name in the analysis panel, saved beside --out as "
-                                   "NAME-panel.png)."_s,
+                                   u"names (generate two-character names, tones 2 and 1), "
+                                   "analysis (the same, best first, the first name in the analysis panel, saved "
+                                   "beside --out as NAME-panel.png) or "
+                                   "birth (the birth-time panel for 2026-02-04 05:00)."_s,
                                    u"scene"_s, u"names"_s);
     const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
     parser.addOptions({data, out, surname, scene, offline});
@@ -73,6 +75,7 @@ int main(int argc, char **argv)
         err << "orvasel-shot: the window was not shown\n";
         return 1;
     }
+    QWidget *shot = &window; // what the picture shows
     const bool analysis = parser.value(scene) == u"analysis";
     if (parser.value(scene) == u"names" || analysis) {
         window.suiEdit1->setText(parser.value(surname));
@@ -80,6 +83,12 @@ int main(int argc, char **argv)
         window.suiComboBox1->setCurrentText(u"2"_s);
         window.suiComboBox2->setCurrentText(u"1"_s);
         window.suiButton1->click();
+    } else if (parser.value(scene) == u"birth") {
+        window.suiButton8->click();
+        orv::BirthRecord birth;
+        birth.birth = QDateTime(QDate(2026, 2, 4), QTime(5, 0));
+        window.birthPanel()->setBirth(birth);
+        shot = window.birthPanel();
     } else {
         err << "orvasel-shot: unknown scene " << parser.value(scene) << '\n';
         return 2;
@@ -100,7 +109,7 @@ int main(int argc, char **argv)
     QTest::qWait(1500); // the pages settle, the grid paints
     for (const QString &m : std::as_const(dialogs.messages))
         err << "orvasel-shot: the window said: " << m << '\n';
-    if (!window.grab().save(parser.value(out))) {
+    if (!shot->grab().save(parser.value(out))) {
         err << "orvasel-shot: cannot write " << parser.value(out) << '\n';
         return 1;
     }

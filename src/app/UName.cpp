@@ -3,6 +3,7 @@
 #include "AdStrip.h"
 #include "AnalysisPanel.h"
 #include "AppPaths.h"
+#include "BirthTimePanel.h"
 #include "BusyOpen.h"
 #include "CandidateDetails.h"
 #include "CandidateModel.h"
@@ -549,6 +550,10 @@ void TFName::FormClose()
 {
     // Every step that fails says so and the close goes on: no fault keeps the
     // window open, and nothing here can lose the file's content.
+    if (m_birthPanel)
+        m_birthPanel->close(); // keeps its birth data while the file is open
+    if (m_analysisPanel)
+        m_analysisPanel->close();
     ADOQuery2.close();
     DataSource1->reload();
     // Another running copy shows the same candidates: they stay for it.
@@ -1113,11 +1118,29 @@ void TFName::suiButton7Click()
 }
 void TFName::suiButton8Click()
 {
+    // A page set for it in the settings opens in the browser; otherwise the
+    // program's own panel.
     const QUrl address = orv::WebAddresses::birthCharacters();
-    if (address.isEmpty())
-        dialogs().inform(notYetAPanel(u"生辰分字"_s, orv::Address::BirthCharacters));
-    else
+    if (!address.isEmpty()) {
         OpenInSystemBrowser(address);
+        return;
+    }
+    orv::BirthTimePanel *panel = birthPanel();
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+orv::BirthTimePanel *TFName::birthPanel()
+{
+    if (!m_birthPanel) {
+        m_birthPanel = new orv::BirthTimePanel(&adoConnData, [this](const auto &step) { return guarded(step); }, this);
+        m_birthPanel->move(geometry().center() - m_birthPanel->rect().center());
+        // 按此五行取名: the next run wants the suggested elements.
+        connect(m_birthPanel, &orv::BirthTimePanel::wantedElementsChosen, this,
+                [this](const QStringList &elements) { setWantedElements(elements); });
+    }
+    return m_birthPanel;
 }
 
 // Our own panel, unless the settings send the analysis to a web page.

@@ -30,6 +30,7 @@ class QWebEngineView;
 namespace orv {
 class AdStrip;
 class AnalysisPanel;
+class BirthTimePanel;
 struct ScoreOptions;
 class CandidateModel;
 class CopyLock;
@@ -137,6 +138,9 @@ public:
     void NavigateSearchPages(const QString &givenName, const QString &fullName);
     void OpenInSystemBrowser(const QUrl &address);
 
+    // The birth-time panel (生辰分字), made on first use.
+    orv::BirthTimePanel *birthPanel();
+
     // --- components ---
     orv::skin::Form *suiForm1 = nullptr;
     QWidget *Panel1 = nullptr;
@@ -242,4 +246,5 @@ private:
     orv::AdStrip *m_adStrip = nullptr;
     orv::AnalysisPanel *m_analysisPanel = nullptr;
     orv::SearchPages *m_searchPages = nullptr;
+    orv::BirthTimePanel *m_birthPanel = nullptr;
 };

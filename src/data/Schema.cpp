@@ -72,7 +72,10 @@ void createMissingTables(Database &db)
             "CREATE TABLE IF NOT EXISTS TWordDesc (Word TEXT, WuXing TEXT, BF INTEGER, Remark TEXT) STRICT;"
             "CREATE TABLE IF NOT EXISTS TWordDesc2 (Word TEXT, BF INTEGER, Remark TEXT) STRICT;"
             "CREATE TABLE IF NOT EXISTS TWordDesc3 (Word TEXT, Remark TEXT, BF INTEGER) STRICT;"
-            "CREATE TABLE IF NOT EXISTS TwordDiao (Word TEXT, PY TEXT) STRICT;"_s);
+            "CREATE TABLE IF NOT EXISTS TwordDiao (Word TEXT, PY TEXT) STRICT;"
+            // The birth-time panel's data (one row), kept with the surname record.
+            "CREATE TABLE IF NOT EXISTS TBirth (birth TEXT, longitude REAL, useLongitude INTEGER,"
+            " midnight INTEGER, zodiac TEXT, hiddenStems INTEGER) STRICT;"_s);
     // Last, so the pages of the older tables keep their places in a new file.
     db.exec(compoundSurnameTableSql() + u";"_s);
     // The generation filters kept with the surname record: one row, the

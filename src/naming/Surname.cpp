@@ -44,9 +44,14 @@ bool exists(Database &db, const QString &sql, const QString &value)
     return st.step();
 }
 
+// Whether the dictionary lists its compound surnames (a file made without
+// them knows a two-character surname by its characters alone).
 bool hasCompoundSurnames(Database &db)
 {
-    return exists(db, u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"_s, u"tCompoundSurname"_s);
+    if (!exists(db, u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"_s, u"tCompoundSurname"_s))
+        return false;
+    Statement any = db.prepare(u"SELECT 1 FROM tCompoundSurname LIMIT 1"_s);
+    return any.step();
 }
 
 // A compound surname's own reading of each character (尉迟 yù chí, 单于

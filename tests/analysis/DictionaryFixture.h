@@ -68,16 +68,19 @@ inline const QList<Row> &rows()
 // In the second edition 行's name reading is xíng although háng comes first.
 inline void makeDictionary(orv::Database &db, bool secondEdition)
 {
+    if (!secondEdition) {
+        // The first edition's tWord, without the columns and table the
+        // second edition added.
+        db.exec(u"CREATE TABLE tWord (ID INTEGER PRIMARY KEY, Word TEXT NOT NULL, PY TEXT NOT NULL,"
+                " YD INTEGER NOT NULL, PY1 TEXT NOT NULL, strokes INTEGER, fnORln TEXT, sex TEXT, xiong TEXT,"
+                " wuxing TEXT, remark TEXT, Xing TEXT, kxStrokes INTEGER, trad TEXT, radical TEXT, level INTEGER)"
+                " STRICT;"_s);
+    }
     orv::Schema::createMissingTables(db);
     if (secondEdition)
-        db.exec(u"ALTER TABLE tWord ADD COLUMN gloss TEXT NOT NULL DEFAULT '';"
-                "ALTER TABLE tWord ADD COLUMN nameReading INTEGER NOT NULL DEFAULT 0;"
-                "ALTER TABLE tWord ADD COLUMN freqRank INTEGER;"
-                "ALTER TABLE tWord ADD COLUMN nameRank INTEGER;"
-                "ALTER TABLE tWord ADD COLUMN common INTEGER NOT NULL DEFAULT 0;"
-                "ALTER TABLE tWord ADD COLUMN pyOrder INTEGER NOT NULL DEFAULT 0;"
-                "CREATE TABLE tCompoundSurname(Word TEXT PRIMARY KEY, PY TEXT NOT NULL) STRICT;"
-                "INSERT INTO tCompoundSurname VALUES('尉迟','yù chí'),('欧阳','ōu yáng'),('司马','sī mǎ');"_s);
+        db.exec(u"INSERT INTO tCompoundSurname VALUES('尉迟','yù chí'),('欧阳','ōu yáng'),('司马','sī mǎ');"_s);
+    else
+        db.exec(u"DROP TABLE tCompoundSurname;"_s);
     orv::Transaction tx(db);
     for (const Row &r : rows()) {
         const auto text = [](const char16_t *s) { return QVariant(QString::fromUtf16(s)); };

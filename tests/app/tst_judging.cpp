@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "AnalysisPanel.h"
+#include "BirthTimePanel.h"
 #include "CandidateModel.h"
 #include "GenerationFilters.h"
 #include "Skin.h"
@@ -214,7 +215,13 @@ private slots:
         QVERIFY(generate(*w, m_dialogs));
         QCOMPARE(w->ADOQuery2.rowCount(), 25);
 
-        w->setWantedElements({u"水"_s, u"土"_s});
+        // The birth panel's 按此五行取名 (水 土 for this birth) ticks the boxes.
+        w->suiButton8->click();
+        orv::BirthRecord birth;
+        birth.birth = QDateTime(QDate(2026, 2, 4), QTime(5, 0));
+        w->birthPanel()->setBirth(birth);
+        w->birthPanel()->chooseElements->click();
+        QCOMPARE(w->wantedElements(), (QStringList{u"水"_s, u"土"_s}));
         w->cbCommonOnly->setChecked(false);
         QVERIFY(generate(*w, m_dialogs));
         auto again = start();

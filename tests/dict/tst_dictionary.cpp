@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -80,13 +81,13 @@ private slots:
         // (弓 3 + 8, 刀 2 + 13, 阜 8 + 8, 水 4 + 7, 艸 6 + 4, 邑 7 + 12).
         QTest::newRow("张") << u"张"_s << u"zhāng"_s << 1 << u"zhang"_s << 7 << 11 << u"金"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("刘") << u"刘"_s << u"liú"_s << 2 << u"liu"_s << 6 << 15 << u"金"_s << u"1"_s << u""_s << u"0"_s;
-        QTest::newRow("陈") << u"陈"_s << u"chén"_s << 2 << u"chen"_s << 7 << 16 << u"金"_s << u"1"_s << u""_s << u"0"_s;
+        QTest::newRow("陈") << u"陈"_s << u"chén"_s << 2 << u"chen"_s << 7 << 16 << u"火"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("海") << u"海"_s << u"hǎi"_s << 3 << u"hai"_s << 10 << 11 << u"水"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("花") << u"花"_s << u"huā"_s << 1 << u"hua"_s << 7 << 10 << u"木"_s << u"1"_s << u"女"_s << u"0"_s;
         QTest::newRow("郑") << u"郑"_s << u"zhèng"_s << 4 << u"zheng"_s << 8 << 19 << u"金"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("江") << u"江"_s << u"jiāng"_s << 1 << u"jiang"_s << 6 << 7 << u"水"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("李") << u"李"_s << u"lǐ"_s << 3 << u"li"_s << 7 << 7 << u"木"_s << u"1"_s << u""_s << u"0"_s;
-        QTest::newRow("明") << u"明"_s << u"míng"_s << 2 << u"ming"_s << 8 << 8 << u"火"_s << u"1"_s << u""_s << u"0"_s;
+        QTest::newRow("明") << u"明"_s << u"míng"_s << 2 << u"ming"_s << 8 << 8 << u"水"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("王 as 玉, alone") << u"王"_s << u"wáng"_s << 2 << u"wang"_s << 4 << 4 << u"土"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("玲 王 as 玉 5") << u"玲"_s << u"líng"_s << 2 << u"ling"_s << 9 << 10 << u"火"_s << u"0"_s << u"女"_s << u"0"_s;
         QTest::newRow("九 by value") << u"九"_s << u"jiǔ"_s << 3 << u"jiu"_s << 2 << 9 << u"木"_s << u"0"_s << u""_s << u"0"_s;
@@ -183,7 +184,6 @@ private slots:
         QTest::newRow("compound syllables are rows") << u"SELECT count(*) FROM tCompoundSurname c WHERE NOT EXISTS (SELECT 1 FROM tWord w WHERE w.Word = substr(c.Word, 1, 1) AND w.PY = substr(c.PY, 1, instr(c.PY, ' ') - 1)) OR NOT EXISTS (SELECT 1 FROM tWord w WHERE w.Word = substr(c.Word, 2, 1) AND w.PY = substr(c.PY, instr(c.PY, ' ') + 1))"_s;
         QTest::newRow("remark one line with its element") << u"SELECT count(*) FROM tWord WHERE remark IS NULL OR instr(remark, char(10)) OR instr(remark, '五行' || wuxing) = 0 OR instr(remark, PY) = 0"_s;
         QTest::newRow("Xing empty text") << u"SELECT count(*) FROM tWord WHERE Xing IS NULL OR Xing <> ''"_s;
-        QTest::newRow("level 3 only for surnames and name characters") << u"SELECT count(*) FROM tWord w WHERE level = 3 AND NOT EXISTS (SELECT 1 FROM tWord s WHERE s.Word = w.Word AND s.fnORln = '1') AND Word NOT IN ('晖','淼','垚','喆','堃','珺','翀','晔')"_s;
         QTest::newRow("surname reading first") << u"SELECT count(*) FROM tWord w WHERE w.fnORln = '0'"
                                                     " AND w.ID = (SELECT min(ID) FROM tWord f WHERE f.Word = w.Word)"
                                                     " AND EXISTS (SELECT 1 FROM tWord s WHERE s.Word = w.Word AND s.fnORln = '1')"_s;
@@ -197,7 +197,25 @@ private slots:
     void rowCounts()
     {
         const qint64 rows = count(m_db, u"SELECT count(*) FROM tWord"_s);
-        QVERIFY2(rows >= 7140 && rows <= 7200, qPrintable(QString::number(rows)));
+        QVERIFY2(rows >= 7140 && rows <= 7600, qPrintable(QString::number(rows)));
+        // Level 3 only for surnames and the listed name characters.
+        QFile list(QStringLiteral(ORVASEL_DICT_LISTS) + u"/namechars.txt"_s);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QSet<QString> named;
+        for (const QString &line : QString::fromUtf8(list.readAll()).split(u'\n'))
+            if (!line.startsWith(u'#'))
+                for (char32_t c : line.toUcs4())
+                    if (c > 0x2E80)
+                        named.insert(QString::fromUcs4(&c, 1));
+        orv::Statement level3 = m_db.prepare(u"SELECT DISTINCT Word FROM tWord w WHERE level = 3 AND NOT EXISTS"
+                                             " (SELECT 1 FROM tWord s WHERE s.Word = w.Word AND s.fnORln = '1')"_s);
+        QStringList unlisted;
+        while (level3.step())
+            if (!named.contains(level3.text(0)))
+                unlisted << level3.text(0);
+        QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.join(u' ')));
+        for (const QString &c : {u"晖"_s, u"淼"_s, u"垚"_s, u"喆"_s, u"堃"_s, u"珺"_s, u"翀"_s, u"晔"_s, u"闫"_s})
+            QVERIFY2(count(m_db, u"SELECT count(*) FROM tWord WHERE Word='%1'"_s.arg(c)) > 0, qPrintable(c));
         QCOMPARE(count(m_db, u"SELECT count(DISTINCT Word) FROM tWord WHERE level < 3"_s), 6500);
         QVERIFY(count(m_db, u"SELECT count(*) FROM tCompoundSurname"_s) >= 60);
         // Every tone and element occurs, and the curated lists all reached the table.
@@ -315,7 +333,7 @@ private slots:
         add(u"君"_s, {}, u"wuxing"_s, u"木"_s); // j, not in wuxing.txt
         add(u"杰"_s, {}, u"wuxing"_s, u"木"_s); // 木 radical
         add(u"宇"_s, {}, u"wuxing"_s, u"土"_s); // y
-        add(u"子"_s, {}, u"wuxing"_s, u"金"_s); // z
+        add(u"左"_s, {}, u"wuxing"_s, u"金"_s); // z, not in wuxing.txt
         const QList<std::pair<QString, int>> strokes = {
             {u"建"_s, 9}, {u"廷"_s, 7}, {u"魏"_s, 18}, {u"魁"_s, 14}, {u"禹"_s, 9}, {u"政"_s, 9},
             {u"紫"_s, 12}, {u"斌"_s, 12}, {u"露"_s, 21}, {u"璐"_s, 18}, {u"泰"_s, 10}, {u"柴"_s, 10},

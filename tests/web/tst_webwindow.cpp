@@ -160,8 +160,9 @@ private slots:
         row("popularity, empty grid", "suiButton5", false, popularity);
         row("five grids: our own panel, no page", "suiButton6", true, QString());
         row("five grids, empty grid", "suiButton6", false, QString());
-        row("birth time: its panel is to come", "suiButton8", true, QString(), u"生辰分字"_s);
-        row("birth time, empty grid", "suiButton8", false, QString(), u"生辰分字"_s);
+        // The birth-time panel is our own: no page opens.
+        row("birth time", "suiButton8", true, QString());
+        row("birth time, empty grid", "suiButton8", false, QString());
         row(".com", "N7", true, Base + u"/en/lookup?name=zi%20han.com"_s);
         row(".com, empty grid", "N7", false, QString());
         row(".cn", "cn1", true, Base + u"/WhoisServlet?queryType=Domain&domain=zi%20han.cn"_s);
