@@ -692,23 +692,19 @@ QStringList TFName::wantedElements() const
     return out;
 }
 
-orv::ScoreOptions TFName::scoreOptions() const
+bool TFName::fiveGridsInScore() const
 {
-    orv::ScoreOptions options;
-    for (const QString &e : wantedElements())
-        options.wantedElements << orv::elementFromText(e);
-    options.enable(orv::ScorePart::FiveGrids, m_analysisPanel && m_analysisPanel->weighsFiveGrids());
-    return options;
+    return m_analysisPanel && m_analysisPanel->weighsFiveGrids();
 }
 
 void TFName::showAnalysis()
 {
     if (!ADOQuery2.hasCurrentRow()) {
-        m_analysisPanel->showName(adoConnData, QString(), QString(), QString(), scoreOptions());
+        m_analysisPanel->showName(adoConnData, QString(), QString(), QString(), wantedElements());
         return;
     }
     const orv::CandidateRow row = ADOQuery2.currentRow();
-    m_analysisPanel->showName(adoConnData, orv::TrimSurname(suiEdit1->text()), row.name, row.py, scoreOptions());
+    m_analysisPanel->showName(adoConnData, orv::TrimSurname(suiEdit1->text()), row.name, row.py, wantedElements());
 }
 
 // --- generation --------------------------------------------------------------
@@ -782,7 +778,7 @@ void TFName::GenerateCandidates(bool anyCombination)
     request.exclusion = exclusionBoxes();
     request.nameReadingsOnly = cbNameReading->isChecked();
     request.filters = {cbCommonOnly->isChecked(), wantedElements()};
-    request.scoreOptions = scoreOptions();
+    request.fiveGridsInScore = fiveGridsInScore();
 
     orv::GenerationCallbacks callbacks;
     callbacks.surnameResolved = [this](const orv::SurnameRecord &r) {

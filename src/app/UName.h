@@ -31,7 +31,6 @@ namespace orv {
 class AdStrip;
 class AnalysisPanel;
 class BirthTimePanel;
-struct ScoreOptions;
 class CandidateModel;
 class CopyLock;
 class SearchPages;
@@ -124,9 +123,9 @@ public:
     // for the next run: a given name must hold at least one of them.
     void setWantedElements(const QStringList &elements);
     [[nodiscard]] QStringList wantedElements() const;
-    // The score a run writes: the wanted elements, and the five grids when the
-    // analysis panel's box is ticked.
-    [[nodiscard]] orv::ScoreOptions scoreOptions() const;
+    // The score a run writes weighs the five grids when the analysis panel's
+    // box is ticked (and the wanted elements always).
+    [[nodiscard]] bool fiveGridsInScore() const;
     // Made by the first 五格分析 that has no web address set; null till then.
     [[nodiscard]] orv::AnalysisPanel *analysisPanel() const { return m_analysisPanel; }
 

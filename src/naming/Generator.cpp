@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DictionaryFacts.h"
+#include "Score.h"
 #include "SqlScore.h"
 
 #include <sqlite3.h>
@@ -187,8 +188,12 @@ private:
     // run's options; the per-character values are worked out once here.
     void registerScore()
     {
+        ScoreOptions options;
+        for (const QString &e : m_request.filters.wantedElements)
+            options.wantedElements << elementFromText(e);
+        options.enable(ScorePart::FiveGrids, m_request.fiveGridsInScore);
         const DictionaryFacts facts = DictionaryFacts::load(m_db);
-        const ScoreContext context(facts.surname(m_result.surname.word), m_request.scoreOptions);
+        const ScoreContext context(facts.surname(m_result.surname.word), options);
         registerScoreFunction(m_db.handle(), context, facts);
     }
 

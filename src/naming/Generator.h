@@ -2,7 +2,6 @@
 
 #include "Exclusion.h"
 #include "GenerationFilters.h"
-#include "Score.h"
 #include "Surname.h"
 
 #include <QString>
@@ -29,8 +28,9 @@ struct GenerationRequest
     bool nameReadingsOnly = false;
     // Stored with the surname record; each a bound-parameter clause.
     GenerationFilters filters;
-    // The score written with each candidate (tName.score).
-    ScoreOptions scoreOptions;
+    // The score written with each candidate (tName.score) weighs the wanted
+    // elements, and the five grids only when this is set (folk reckoning).
+    bool fiveGridsInScore = false;
     int firstTone = 2;         // 0–4; by-tone modes
     // By-tones mode: the second tone box's text, read again before every first
     // character, so a change during a run applies to the characters that follow.

@@ -167,7 +167,7 @@ private slots:
 
         const QString before = panel->text();
         panel->cbFiveGrids->click();
-        QVERIFY(w->scoreOptions().isEnabled(orv::ScorePart::FiveGrids));
+        QVERIFY(w->fiveGridsInScore());
         QVERIFY(panel->text() != before);
         QCOMPARE(panel->text().count(u"（不计入）"_s), before.count(u"（不计入）"_s) - 1);
     }

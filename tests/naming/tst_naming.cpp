@@ -211,20 +211,29 @@ private slots:
     {
         QTest::addColumn<GenerationMode>("mode");
         QTest::addColumn<bool>("folkReckoning");
-        QTest::newRow("one character") << GenerationMode::OneByTone << false;
-        QTest::newRow("two characters") << GenerationMode::TwoByTones << false;
-        QTest::newRow("any combination, five grids weighed") << GenerationMode::AnyCombination << true;
+        QTest::addColumn<QStringList>("wanted");
+        QTest::newRow("one character") << GenerationMode::OneByTone << false << QStringList();
+        QTest::newRow("two characters") << GenerationMode::TwoByTones << false << QStringList();
+        QTest::newRow("two characters, 水 wanted") << GenerationMode::TwoByTones << false << QStringList{u"水"_s};
+        QTest::newRow("any combination, five grids weighed")
+            << GenerationMode::AnyCombination << true << QStringList();
     }
     void scoreColumn()
     {
         QFETCH(GenerationMode, mode);
         QFETCH(bool, folkReckoning);
+        QFETCH(QStringList, wanted);
         orv::GenerationRequest r = request(mode, boxes({}), 2);
-        r.scoreOptions.enable(orv::ScorePart::FiveGrids, folkReckoning);
+        r.fiveGridsInScore = folkReckoning;
+        r.filters.wantedElements = wanted;
         orv::Generate(m_db, r);
 
+        orv::ScoreOptions options;
+        options.enable(orv::ScorePart::FiveGrids, folkReckoning);
+        for (const QString &e : wanted)
+            options.wantedElements << orv::elementFromText(e);
         const orv::DictionaryFacts facts = orv::DictionaryFacts::load(m_db);
-        const orv::ScoreContext context(facts.surname(u"欧阳"_s), r.scoreOptions);
+        const orv::ScoreContext context(facts.surname(u"欧阳"_s), options);
         // The character's reading that the candidate's pinyin starts with.
         auto reading = [&](const QString &word, QString &py) -> orv::CharacterFacts {
             for (const orv::CharacterFacts *f : facts.readings(word))

@@ -1,6 +1,7 @@
 #include "AnalysisPanel.h"
 
 #include "Database.h"
+#include "DictionaryFacts.h"
 #include "NameAnalysis.h"
 #include "Skin.h"
 
@@ -50,6 +51,26 @@ QList<CharacterFacts> givenReadings(const DictionaryFacts &facts, const QString 
 }
 
 } // namespace
+
+struct AnalysisPanel::State
+{
+    DictionaryFacts facts;
+    QString factsPath; // the data file the facts were read from
+    Database *db = nullptr;
+    QString surname, given, givenPinyin;
+    QStringList wantedElements;
+
+    // The dictionary does not change under a running window: read it once
+    // per data file.
+    const DictionaryFacts &dictionary()
+    {
+        if (factsPath != db->path() || facts.rows().empty()) {
+            facts = DictionaryFacts::load(*db);
+            factsPath = db->path();
+        }
+        return facts;
+    }
+};
 
 QString analysisText(const NameAnalysis &a)
 {
@@ -104,7 +125,7 @@ QString analysisText(const NameAnalysis &a)
     return out;
 }
 
-AnalysisPanel::AnalysisPanel(QWidget *parent) : QWidget(parent, Qt::Window)
+AnalysisPanel::AnalysisPanel(QWidget *parent) : QWidget(parent, Qt::Window), m_state(std::make_unique<State>())
 {
     setObjectName(u"AnalysisPanel"_s);
     setWindowTitle(u"五格分析"_s);
@@ -136,6 +157,8 @@ AnalysisPanel::AnalysisPanel(QWidget *parent) : QWidget(parent, Qt::Window)
     });
 }
 
+AnalysisPanel::~AnalysisPanel() = default;
+
 bool AnalysisPanel::weighsFiveGrids() const
 {
     return cbFiveGrids->isChecked();
@@ -146,44 +169,32 @@ QString AnalysisPanel::text() const
     return mText->toPlainText();
 }
 
-const DictionaryFacts &AnalysisPanel::facts(Database &db)
-{
-    // The dictionary does not change under a running window: read it once
-    // per data file.
-    if (m_factsPath != db.path() || m_facts.rows().empty()) {
-        m_facts = DictionaryFacts::load(db);
-        m_factsPath = db.path();
-    }
-    return m_facts;
-}
-
 void AnalysisPanel::showName(Database &db, const QString &surname, const QString &given, const QString &givenPinyin,
-                             const ScoreOptions &options)
+                             const QStringList &wantedElements)
 {
-    m_db = &db;
-    m_surname = surname;
-    m_given = given;
-    m_givenPinyin = givenPinyin;
-    m_options = options;
+    *m_state = {std::move(m_state->facts), m_state->factsPath, &db, surname, given, givenPinyin, wantedElements};
     render();
 }
 
 void AnalysisPanel::render()
 {
-    if (!m_db || !m_db->isOpen() || m_given.isEmpty()) {
+    State &s = *m_state;
+    if (!s.db || !s.db->isOpen() || s.given.isEmpty()) {
         lTitle->setText(u"五格分析"_s);
         mText->setPlainText(u"请先在名字列表里点一个名字。"_s);
         return;
     }
-    const DictionaryFacts &dict = facts(*m_db);
-    const QList<CharacterFacts> surname = dict.surname(m_surname);
-    const QList<CharacterFacts> given = givenReadings(dict, m_given, m_givenPinyin);
-    lTitle->setText(m_surname + m_given);
+    const DictionaryFacts &dict = s.dictionary();
+    const QList<CharacterFacts> surname = dict.surname(s.surname);
+    const QList<CharacterFacts> given = givenReadings(dict, s.given, s.givenPinyin);
+    lTitle->setText(s.surname + s.given);
     if (surname.isEmpty() || given.isEmpty() || given.size() > 2) {
-        mText->setPlainText(u"字典里查不全“%1%2”的字，无法分析。"_s.arg(m_surname, m_given));
+        mText->setPlainText(u"字典里查不全“%1%2”的字，无法分析。"_s.arg(s.surname, s.given));
         return;
     }
-    ScoreOptions options = m_options;
+    ScoreOptions options;
+    for (const QString &e : s.wantedElements)
+        options.wantedElements << elementFromText(e);
     options.enable(ScorePart::FiveGrids, cbFiveGrids->isChecked());
     mText->setPlainText(analysisText(analyseName(ScoreContext(surname, options), given)));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DictionaryFacts.h"
-#include "Score.h"
-
+#include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -24,12 +24,14 @@ class AnalysisPanel : public QWidget
     Q_OBJECT
 public:
     explicit AnalysisPanel(QWidget *parent = nullptr);
+    ~AnalysisPanel() override;
 
     // Shows the full name: the surname as the window holds it, the given name
     // with the pinyin its candidate row has (which picks each character's
-    // reading). The options are the window's; the checkbox adds the five grids.
+    // reading). The score weighs the window's wanted elements; the checkbox
+    // adds the five grids.
     void showName(Database &db, const QString &surname, const QString &given, const QString &givenPinyin,
-                  const ScoreOptions &options);
+                  const QStringList &wantedElements);
     [[nodiscard]] QString text() const;
     [[nodiscard]] bool weighsFiveGrids() const;
 
@@ -42,14 +44,13 @@ signals:
     void fiveGridsToggled(bool on);
 
 private:
-    void render();
-    const DictionaryFacts &facts(Database &db);
+    // The dictionary and the name shown. Kept out of this header: the
+    // analysis core's Element would meet the calendar's in the window.
+    struct State;
 
-    DictionaryFacts m_facts;
-    QString m_factsPath; // the data file m_facts was read from
-    Database *m_db = nullptr;
-    QString m_surname, m_given, m_givenPinyin;
-    ScoreOptions m_options;
+    void render();
+
+    std::unique_ptr<State> m_state;
 };
 
 // The panel's text for an analysis.
