@@ -2,6 +2,7 @@
 #include "WebTestSupport.h"
 
 #include "AnalysisPanel.h"
+#include "BirthTimePanel.h"
 #include "CandidateView.h"
 #include "Skin.h"
 #include "UName.h"
@@ -221,11 +222,20 @@ private slots:
             QCOMPARE(setting, WebAddresses::defaultTemplate(c.address));
             dialogs.shown.clear();
             const QStringList opened = run(*w, c.command);
-            if (setting.isEmpty() && c.command == u"suiButton6"_s) {
-                // Without a page of the user's choice the analysis is our own panel.
+            if (setting.isEmpty() && c.address == Address::BirthCharacters) {
+                // The program's own panel opens; no page, no message.
                 QCOMPARE(opened, QStringList());
+                QVERIFY(dialogs.shown.isEmpty());
+                QVERIFY(w->birthPanel()->isVisible());
+                w->birthPanel()->close();
+                continue;
+            }
+            if (setting.isEmpty() && c.address == Address::FiveGrid) {
+                // Likewise the analysis panel.
+                QCOMPARE(opened, QStringList());
+                QVERIFY(dialogs.shown.isEmpty());
                 QVERIFY(w->analysisPanel() && w->analysisPanel()->isVisible());
-                QCOMPARE(dialogs.shown.size(), 0);
+                w->analysisPanel()->close();
                 continue;
             }
             if (setting.isEmpty()) {
