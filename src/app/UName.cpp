@@ -129,15 +129,6 @@ orv::skin::ComboBox *toneBox(QWidget *parent, const QString &name, const QString
     return place(c, left, top, 35, 21);
 }
 
-// A lookup whose page the settings leave empty: its panel is not in this
-// version yet, and a web page of the user's choice can stand in for it.
-QString notYetAPanel(const QString &feature, orv::Address address)
-{
-    return u"%1将作为本程序自己的面板提供，当前版本尚未包含。\n"
-           "如想先用网上的页面，可在设置文件 %2 的 [addresses] 中填写 %3 的地址。"_s
-        .arg(feature, orv::WebAddresses::settingsFile(), orv::WebAddresses::key(address));
-}
-
 } // namespace
 
 TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialogs *dialogs, QWidget *parent)
@@ -297,8 +288,10 @@ void TFName::buildTopPanel()
     const QList<QWidget *> tabOrder = {suiEdit1, suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1, Edit1,
                                        Edit2, Edit3, Edit4, suiButton2, CheckBox1, suiButton3, suiButton4, Edit5,
                                        Edit6, Edit7, suiMemo1, CheckBox2, CheckBox3, CheckBox4, CheckBox5,
-                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, cbNameReading, cbCommonOnly, suiButton5,
-                                       suiButton6, suiButton7, suiButton8, suiButton9, suiButton10};
+                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, cbNameReading,
+                                       cbCommonOnly, cbElements[0], cbElements[1], cbElements[2], cbElements[3],
+                                       cbElements[4], suiButton5, suiButton6, suiButton7, suiButton8, suiButton9,
+                                       suiButton10};
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 }
