@@ -3,6 +3,7 @@
 
 #include "CandidateView.h"
 #include "Skin.h"
+#include "BirthTimePanel.h"
 #include "UName.h"
 #include "WebAddresses.h"
 #include "WebPages.h"
@@ -220,6 +221,14 @@ private slots:
             QCOMPARE(setting, WebAddresses::defaultTemplate(c.address));
             dialogs.shown.clear();
             const QStringList opened = run(*w, c.command);
+            if (setting.isEmpty() && c.address == Address::BirthCharacters) {
+                // The program's own panel opens; no page, no message.
+                QCOMPARE(opened, QStringList());
+                QVERIFY(dialogs.shown.isEmpty());
+                QVERIFY(w->birthPanel()->isVisible());
+                w->birthPanel()->close();
+                continue;
+            }
             if (setting.isEmpty()) {
                 QCOMPARE(opened, QStringList());
                 QCOMPARE(dialogs.texts(u"inform"_s).size(), 1);
