@@ -506,10 +506,10 @@ private slots:
         QStringList disagreements;
         orv::Statement s = m_db.prepare(u"SELECT wuxing FROM tWord WHERE Word=? AND nameReading=1"_s);
         for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            const QStringList f = line.split(u'\t');
-            if (line.startsWith(u'#') || f.size() != 3)
+            if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
-            QVERIFY2(f[2] == u"agree"_s || f[2] == u"split"_s, qPrintable(line));
+            const QStringList f = line.split(u'\t');
+            QVERIFY2(f.size() == 3 && (f[2] == u"agree"_s || f[2] == u"split"_s), qPrintable(line));
             const bool agreed = f[2] == u"agree"_s;
             ++checked;
             agreeRows += agreed;
