@@ -513,6 +513,39 @@ private slots:
                qPrintable(disagreements.join(u", ")));
         QVERIFY2(agreement >= 98.0, qPrintable(disagreements.join(u", ")));
     }
+    // The element a name shows is the one of the character's name reading.
+    // Where references agree the dictionary must too; where they differ it
+    // should still mostly side with the majority.
+    void elementsAgreeWithHeldOutTable()
+    {
+        QFile file(QStringLiteral(ORVASEL_DICT_TESTDATA "/elements.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int checked = 0, agreeRows = 0, agreeMisses = 0;
+        QStringList disagreements;
+        orv::Statement s = m_db.prepare(u"SELECT wuxing FROM tWord WHERE Word=? AND nameReading=1"_s);
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const QStringList f = line.split(u'\t');
+            QVERIFY2(f.size() == 3 && (f[2] == u"agree"_s || f[2] == u"split"_s), qPrintable(line));
+            const bool agreed = f[2] == u"agree"_s;
+            ++checked;
+            agreeRows += agreed;
+            s.reset();
+            s.bindAll({f[0]});
+            const QString got = s.step() ? s.text(0) : QString();
+            if (got == f[1])
+                continue;
+            agreeMisses += agreed;
+            disagreements << u"%1 %2 (dictionary %3, %4)"_s.arg(f[0], f[1], got, f[2]);
+        }
+        QVERIFY(checked >= 300 && agreeRows > 0);
+        const double onAgreed = 100.0 * (agreeRows - agreeMisses) / agreeRows;
+        const double overall = 100.0 * (checked - disagreements.size()) / checked;
+        qDebug("elements: %.1f %% of %d agreed rows, %.1f %% of %d overall; differ: %s", onAgreed, agreeRows, overall,
+               checked, qPrintable(disagreements.join(u", ")));
+        QVERIFY2(onAgreed >= 99.0 && overall >= 90.0, qPrintable(disagreements.join(u", ")));
+    }
 
     void levelThreeOnRequest()
     {
