@@ -79,12 +79,12 @@ private slots:
         QTest::addColumn<QString>("xiong");
         // Naming strokes count the traditional form with its radical in full
         // (弓 3 + 8, 刀 2 + 13, 阜 8 + 8, 水 4 + 7, 艸 6 + 4, 邑 7 + 12).
-        QTest::newRow("张") << u"张"_s << u"zhāng"_s << 1 << u"zhang"_s << 7 << 11 << u"金"_s << u"1"_s << u""_s << u"0"_s;
+        QTest::newRow("张") << u"张"_s << u"zhāng"_s << 1 << u"zhang"_s << 7 << 11 << u"火"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("刘") << u"刘"_s << u"liú"_s << 2 << u"liu"_s << 6 << 15 << u"金"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("陈") << u"陈"_s << u"chén"_s << 2 << u"chen"_s << 7 << 16 << u"火"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("海") << u"海"_s << u"hǎi"_s << 3 << u"hai"_s << 10 << 11 << u"水"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("花") << u"花"_s << u"huā"_s << 1 << u"hua"_s << 7 << 10 << u"木"_s << u"1"_s << u"女"_s << u"0"_s;
-        QTest::newRow("郑") << u"郑"_s << u"zhèng"_s << 4 << u"zheng"_s << 8 << 19 << u"金"_s << u"1"_s << u""_s << u"0"_s;
+        QTest::newRow("郑") << u"郑"_s << u"zhèng"_s << 4 << u"zheng"_s << 8 << 19 << u"火"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("江") << u"江"_s << u"jiāng"_s << 1 << u"jiang"_s << 6 << 7 << u"水"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("李") << u"李"_s << u"lǐ"_s << 3 << u"li"_s << 7 << 7 << u"木"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("明") << u"明"_s << u"míng"_s << 2 << u"ming"_s << 8 << 8 << u"水"_s << u"1"_s << u""_s << u"0"_s;
