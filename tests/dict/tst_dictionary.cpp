@@ -79,12 +79,12 @@ private slots:
         QTest::addColumn<QString>("xiong");
         // Naming strokes count the traditional form with its radical in full
         // (弓 3 + 8, 刀 2 + 13, 阜 8 + 8, 水 4 + 7, 艸 6 + 4, 邑 7 + 12).
-        QTest::newRow("张") << u"张"_s << u"zhāng"_s << 1 << u"zhang"_s << 7 << 11 << u"金"_s << u"1"_s << u""_s << u"0"_s;
+        QTest::newRow("张") << u"张"_s << u"zhāng"_s << 1 << u"zhang"_s << 7 << 11 << u"火"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("刘") << u"刘"_s << u"liú"_s << 2 << u"liu"_s << 6 << 15 << u"金"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("陈") << u"陈"_s << u"chén"_s << 2 << u"chen"_s << 7 << 16 << u"火"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("海") << u"海"_s << u"hǎi"_s << 3 << u"hai"_s << 10 << 11 << u"水"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("花") << u"花"_s << u"huā"_s << 1 << u"hua"_s << 7 << 10 << u"木"_s << u"1"_s << u"女"_s << u"0"_s;
-        QTest::newRow("郑") << u"郑"_s << u"zhèng"_s << 4 << u"zheng"_s << 8 << 19 << u"金"_s << u"1"_s << u""_s << u"0"_s;
+        QTest::newRow("郑") << u"郑"_s << u"zhèng"_s << 4 << u"zheng"_s << 8 << 19 << u"火"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("江") << u"江"_s << u"jiāng"_s << 1 << u"jiang"_s << 6 << 7 << u"水"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("李") << u"李"_s << u"lǐ"_s << 3 << u"li"_s << 7 << 7 << u"木"_s << u"1"_s << u""_s << u"0"_s;
         QTest::newRow("明") << u"明"_s << u"míng"_s << 2 << u"ming"_s << 8 << 8 << u"水"_s << u"1"_s << u""_s << u"0"_s;
@@ -512,6 +512,39 @@ private slots:
         qDebug("surname readings: %.1f %% of %d (%d compound) agree; differ: %s", agreement, checked, compounds,
                qPrintable(disagreements.join(u", ")));
         QVERIFY2(agreement >= 98.0, qPrintable(disagreements.join(u", ")));
+    }
+    // The element a name shows is the one of the character's name reading.
+    // Where references agree the dictionary must too; where they differ it
+    // should still mostly side with the majority.
+    void elementsAgreeWithHeldOutTable()
+    {
+        QFile file(QStringLiteral(ORVASEL_DICT_TESTDATA "/elements.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int checked = 0, agreeRows = 0, agreeMisses = 0;
+        QStringList disagreements;
+        orv::Statement s = m_db.prepare(u"SELECT wuxing FROM tWord WHERE Word=? AND nameReading=1"_s);
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const QStringList f = line.split(u'\t');
+            QVERIFY2(f.size() == 3 && (f[2] == u"agree"_s || f[2] == u"split"_s), qPrintable(line));
+            const bool agreed = f[2] == u"agree"_s;
+            ++checked;
+            agreeRows += agreed;
+            s.reset();
+            s.bindAll({f[0]});
+            const QString got = s.step() ? s.text(0) : QString();
+            if (got == f[1])
+                continue;
+            agreeMisses += agreed;
+            disagreements << u"%1 %2 (dictionary %3, %4)"_s.arg(f[0], f[1], got, f[2]);
+        }
+        QVERIFY(checked >= 300 && agreeRows > 0);
+        const double onAgreed = 100.0 * (agreeRows - agreeMisses) / agreeRows;
+        const double overall = 100.0 * (checked - disagreements.size()) / checked;
+        qDebug("elements: %.1f %% of %d agreed rows, %.1f %% of %d overall; differ: %s", onAgreed, agreeRows, overall,
+               checked, qPrintable(disagreements.join(u", ")));
+        QVERIFY2(onAgreed >= 99.0 && overall >= 90.0, qPrintable(disagreements.join(u", ")));
     }
 
     void levelThreeOnRequest()
