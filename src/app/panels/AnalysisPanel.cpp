@@ -32,8 +32,8 @@ QString strokesText(const CharacterFacts &f)
 QList<CharacterFacts> givenReadings(const DictionaryFacts &facts, const QString &given, QString pinyin)
 {
     QList<CharacterFacts> out;
-    for (const uint code : given.toUcs4()) {
-        const QString word = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+    for (const char32_t code : given.toUcs4()) {
+        const QString word = QString::fromUcs4(&code, 1);
         const CharacterFacts *found = nullptr;
         for (const CharacterFacts *f : facts.readings(word))
             if (!f->reading.isEmpty() && pinyin.startsWith(f->reading)) {
@@ -151,10 +151,8 @@ AnalysisPanel::AnalysisPanel(QWidget *parent) : QWidget(parent, Qt::Window), m_s
     layout->addWidget(cbFiveGrids);
     resize(460, 560);
 
-    connect(cbFiveGrids, &QCheckBox::toggled, this, [this](bool on) {
-        render();
-        emit fiveGridsToggled(on);
-    });
+    // The next run's scores follow the box too (the window reads it).
+    connect(cbFiveGrids, &QCheckBox::toggled, this, [this] { render(); });
 }
 
 AnalysisPanel::~AnalysisPanel() = default;

@@ -39,10 +39,6 @@ public:
     QCheckBox *cbFiveGrids = nullptr;
     skin::Memo *mText = nullptr;
 
-signals:
-    // The checkbox changed: the score written at the next run changes too.
-    void fiveGridsToggled(bool on);
-
 private:
     // The dictionary and the name shown. Kept out of this header: the
     // analysis core's Element would meet the calendar's in the window.
