@@ -262,6 +262,22 @@ private slots:
         QVERIFY2(seen.size() > 1, "the fixture's names should not all score alike");
     }
 
+    // A candidate table from before the order key and the score gains both
+    // when the tables are brought up to date; a run then fills them.
+    void oldCandidateTableGainsItsColumns()
+    {
+        m_db.exec(u"DROP TABLE tName; CREATE TABLE tName(id INTEGER PRIMARY KEY, Name TEXT, PY TEXT, YD TEXT,"
+                  " py1 TEXT, wuxing TEXT, strokes INTEGER, fnORln TEXT, sex TEXT, xiong INTEGER,"
+                  " Flag INTEGER NOT NULL DEFAULT 0) STRICT"_s);
+        orv::Schema::createMissingTables(m_db);
+        const orv::GenerationResult result = orv::Generate(m_db, request(GenerationMode::OneByTone, boxes({}), 2));
+        QCOMPARE(result.failures, 0);
+        QCOMPARE(result.rows, 5);
+        orv::Statement st = m_db.prepare(u"SELECT count(*) FROM tName WHERE score IS NOT NULL AND pyKey IS NOT NULL"_s);
+        QVERIFY(st.step());
+        QCOMPARE(st.int64(0), 5);
+    }
+
     void commonOnly()
     {
         m_db.exec(u"UPDATE tWord SET common=0 WHERE Word='晨'"_s);
