@@ -1,15 +1,20 @@
 // orvasel-shot: starts the real window on a copy of the dictionary, plays a
 // scene a parent would play, and saves a picture of the window. Run it under
 // a virtual display (see the README's development section).
+#include "AnalysisPanel.h"
 #include "BirthTimePanel.h"
+#include "CandidateModel.h"
 #include "Dialogs.h"
 #include "Skin.h"
 #include "UName.h"
 #include "WebAddresses.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,7 +49,9 @@ int main(int argc, char **argv)
     const QCommandLineOption out(u"out"_s, u"The PNG file to write."_s, u"file"_s, u"orvasel.png"_s);
     const QCommandLineOption surname(u"surname"_s, u"The surname to type."_s, u"text"_s, u"欧阳"_s);
     const QCommandLineOption scene(u"scene"_s,
-                                   u"names (generate two-character names, tones 2 and 1) or "
+                                   u"names (generate two-character names, tones 2 and 1), "
+                                   "analysis (the same, best first, the first name in the analysis panel, saved "
+                                   "beside --out as NAME-panel.png) or "
                                    "birth (the birth-time panel for 2026-02-04 05:00)."_s,
                                    u"scene"_s, u"names"_s);
     const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
@@ -69,7 +76,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QWidget *shot = &window; // what the picture shows
-    if (parser.value(scene) == u"names") {
+    const bool analysis = parser.value(scene) == u"analysis";
+    if (parser.value(scene) == u"names" || analysis) {
         window.suiEdit1->setText(parser.value(surname));
         window.suiSpinEdit1->setValue(2);
         window.suiComboBox1->setCurrentText(u"2"_s);
@@ -85,12 +93,33 @@ int main(int argc, char **argv)
         err << "orvasel-shot: unknown scene " << parser.value(scene) << '\n';
         return 2;
     }
+    if (analysis) {
+        window.N8->trigger(); // best first
+        const QModelIndex first = window.DataSource1->index(0, 0);
+        QTest::mouseClick(window.suiDBGrid1->viewport(), Qt::LeftButton, {},
+                          window.suiDBGrid1->visualRect(first).center());
+        window.suiButton6->click();
+        if (!window.analysisPanel() || !QTest::qWaitForWindowExposed(window.analysisPanel())) {
+            err << "orvasel-shot: the analysis panel was not shown\n";
+            return 1;
+        }
+        // Beside the window, so the grid stays in sight.
+        window.analysisPanel()->move(window.frameGeometry().topRight() - QPoint(window.analysisPanel()->width(), 0));
+    }
     QTest::qWait(1500); // the pages settle, the grid paints
     for (const QString &m : std::as_const(dialogs.messages))
         err << "orvasel-shot: the window said: " << m << '\n';
     if (!shot->grab().save(parser.value(out))) {
         err << "orvasel-shot: cannot write " << parser.value(out) << '\n';
         return 1;
+    }
+    if (analysis) {
+        const QFileInfo info(parser.value(out));
+        const QString panelFile = info.dir().filePath(info.completeBaseName() + u"-panel.png"_s);
+        if (!window.analysisPanel()->grab().save(panelFile)) {
+            err << "orvasel-shot: cannot write " << panelFile << '\n';
+            return 1;
+        }
     }
     return 0;
 }

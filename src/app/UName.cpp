@@ -1,6 +1,7 @@
 #include "UName.h"
 
 #include "AdStrip.h"
+#include "AnalysisPanel.h"
 #include "AppPaths.h"
 #include "BirthTimePanel.h"
 #include "BusyOpen.h"
@@ -126,15 +127,6 @@ orv::skin::ComboBox *toneBox(QWidget *parent, const QString &name, const QString
     c->addItems({u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s});
     c->setCurrentText(text);
     return place(c, left, top, 35, 21);
-}
-
-// A lookup whose page the settings leave empty: its panel is not in this
-// version yet, and a web page of the user's choice can stand in for it.
-QString notYetAPanel(const QString &feature, orv::Address address)
-{
-    return u"%1将作为本程序自己的面板提供，当前版本尚未包含。\n"
-           "如想先用网上的页面，可在设置文件 %2 的 [addresses] 中填写 %3 的地址。"_s
-        .arg(feature, orv::WebAddresses::settingsFile(), orv::WebAddresses::key(address));
 }
 
 } // namespace
@@ -269,6 +261,14 @@ void TFName::buildTopPanel()
     CheckBox10 = checkBox(p, u"CheckBox10"_s, u"去土"_s, 399, 95, 54, 17);
     cbNameReading = checkBox(p, u"cbNameReading"_s, u"只取名用读音"_s, 7, 111, 110, 17, true);
     cbNameReading->setToolTip(u"多音字只取起名常用的读音（如“强”只取 qiáng），一个名字只出一行"_s);
+    cbCommonOnly = checkBox(p, u"cbCommonOnly"_s, u"只用常用字"_s, 120, 111, 86, 17, true);
+    cbCommonOnly->setToolTip(u"只用字典里算作常用的字：生僻字在各种表格和电脑上都难写难认"_s);
+    label(p, u"lElements"_s, u"喜用五行："_s, 210, 113);
+    for (int i = 0; i < 5; ++i) {
+        const QString element = orv::elementNames().at(i);
+        cbElements[size_t(i)] = checkBox(p, u"cbElement%1"_s.arg(i + 1), element, 272 + i * 36, 111, 36, 17);
+        cbElements[size_t(i)]->setToolTip(u"名字里至少有一个字属勾选的五行（都不勾则不限）"_s);
+    }
 
     suiButton5 = button(p, u"suiButton5"_s, u"网上叫这个名子的人多吗"_s, 1, 129, 152, 27);
     suiButton6 = button(p, u"suiButton6"_s, u"五格分析"_s, 153, 129, 80, 27);
@@ -288,8 +288,10 @@ void TFName::buildTopPanel()
     const QList<QWidget *> tabOrder = {suiEdit1, suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1, Edit1,
                                        Edit2, Edit3, Edit4, suiButton2, CheckBox1, suiButton3, suiButton4, Edit5,
                                        Edit6, Edit7, suiMemo1, CheckBox2, CheckBox3, CheckBox4, CheckBox5,
-                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, cbNameReading, suiButton5,
-                                       suiButton6, suiButton7, suiButton8, suiButton9, suiButton10};
+                                       CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, cbNameReading,
+                                       cbCommonOnly, cbElements[0], cbElements[1], cbElements[2], cbElements[3],
+                                       cbElements[4], suiButton5, suiButton6, suiButton7, suiButton8, suiButton9,
+                                       suiButton10};
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 }
@@ -364,6 +366,7 @@ void TFName::buildPages()
     item(N4, u"N4"_s, u"五行排序"_s);
     item(N5, u"N5"_s, u"笔画排序"_s);
     item(N6, u"N6"_s, u"凶吉排序"_s);
+    item(N8, u"N8"_s, u"按评分"_s);
     item(N7, u"N7"_s, u".com域名查询"_s);
     item(cn1, u"cn1"_s, u".cn域名查询"_s);
     suiDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -451,6 +454,7 @@ void TFName::bindEvents()
     BIND(N4, &QAction::triggered, &TFName::N4Click);
     BIND(N5, &QAction::triggered, &TFName::N5Click);
     BIND(N6, &QAction::triggered, &TFName::N6Click);
+    BIND(N8, &QAction::triggered, &TFName::N8Click);
     BIND(N7, &QAction::triggered, &TFName::N7Click);
     BIND(cn1, &QAction::triggered, &TFName::cn1Click);
     BIND(Memo1, &orv::skin::Memo::doubleClicked, &TFName::Memo1DblClick);
@@ -541,6 +545,8 @@ void TFName::FormClose()
     // window open, and nothing here can lose the file's content.
     if (m_birthPanel)
         m_birthPanel->close(); // keeps its birth data while the file is open
+    if (m_analysisPanel)
+        m_analysisPanel->close();
     ADOQuery2.close();
     DataSource1->reload();
     // Another running copy shows the same candidates: they stay for it.
@@ -656,6 +662,42 @@ void TFName::RestoreSurname()
     FXingWuxing = stored->wuxing;
     FXingStrokes = stored->strokes;
     FXingXiong = stored->xiong;
+    if (const std::optional<orv::GenerationFilters> filters = orv::RestoreFilters(adoConnData)) {
+        cbCommonOnly->setChecked(filters->commonOnly);
+        setWantedElements(filters->wantedElements);
+    }
+}
+
+// --- judging a name ------------------------------------------------------------
+
+void TFName::setWantedElements(const QStringList &elements)
+{
+    for (int i = 0; i < 5; ++i)
+        cbElements[size_t(i)]->setChecked(elements.contains(orv::elementNames().at(i)));
+}
+
+QStringList TFName::wantedElements() const
+{
+    QStringList out;
+    for (int i = 0; i < 5; ++i)
+        if (cbElements[size_t(i)]->isChecked())
+            out << orv::elementNames().at(i);
+    return out;
+}
+
+bool TFName::fiveGridsInScore() const
+{
+    return m_analysisPanel && m_analysisPanel->weighsFiveGrids();
+}
+
+void TFName::showAnalysis()
+{
+    if (!ADOQuery2.hasCurrentRow()) {
+        m_analysisPanel->showName(adoConnData, QString(), QString(), QString(), wantedElements());
+        return;
+    }
+    const orv::CandidateRow row = ADOQuery2.currentRow();
+    m_analysisPanel->showName(adoConnData, orv::TrimSurname(suiEdit1->text()), row.name, row.py, wantedElements());
 }
 
 // --- generation --------------------------------------------------------------
@@ -728,6 +770,8 @@ void TFName::GenerateCandidates(bool anyCombination)
     request.surname = suiEdit1->text();
     request.exclusion = exclusionBoxes();
     request.nameReadingsOnly = cbNameReading->isChecked();
+    request.filters = {cbCommonOnly->isChecked(), wantedElements()};
+    request.fiveGridsInScore = fiveGridsInScore();
 
     orv::GenerationCallbacks callbacks;
     callbacks.surnameResolved = [this](const orv::SurnameRecord &r) {
@@ -839,6 +883,11 @@ void TFName::ADOQuery2AfterScroll() {}
 
 void TFName::suiDBGrid1CellClick()
 {
+    // An open analysis panel follows the click, whatever the details do.
+    const auto panel = qScopeGuard([this] {
+        if (m_analysisPanel && m_analysisPanel->isVisible())
+            guarded([this] { showAnalysis(); });
+    });
     // Every error is swallowed: what was written before the failing step stays.
     try {
         if (!ADOQuery2.hasCurrentRow())
@@ -1024,6 +1073,10 @@ void TFName::N6Click()
 {
     sortCandidates(orv::SortKey::Xiong);
 }
+void TFName::N8Click()
+{
+    sortCandidates(orv::SortKey::Score);
+}
 void TFName::WebBrowser1DocumentComplete(bool)
 {
     adStrip()->documentComplete();
@@ -1072,19 +1125,29 @@ orv::BirthTimePanel *TFName::birthPanel()
     if (!m_birthPanel) {
         m_birthPanel = new orv::BirthTimePanel(&adoConnData, [this](const auto &step) { return guarded(step); }, this);
         m_birthPanel->move(geometry().center() - m_birthPanel->rect().center());
+        // 按此五行取名: the next run wants the suggested elements.
+        connect(m_birthPanel, &orv::BirthTimePanel::wantedElementsChosen, this,
+                [this](const QStringList &elements) { setWantedElements(elements); });
     }
     return m_birthPanel;
 }
 
+// Our own panel, unless the settings send the analysis to a web page.
 void TFName::suiButton6Click()
 {
-    if (ADOQuery2.rowCount() == 0)
+    const QString given = ADOQuery2.hasCurrentRow() ? ADOQuery2.currentRow().name : QString();
+    const QUrl address = orv::WebAddresses::nameAnalysis(suiEdit1->text(), given);
+    if (!address.isEmpty()) {
+        if (ADOQuery2.rowCount() > 0)
+            OpenInSystemBrowser(address);
         return;
-    const QUrl address = orv::WebAddresses::nameAnalysis(suiEdit1->text(), ADOQuery2.currentRow().name);
-    if (address.isEmpty())
-        dialogs().inform(notYetAPanel(u"五格分析"_s, orv::Address::FiveGrid));
-    else
-        OpenInSystemBrowser(address);
+    }
+    if (!m_analysisPanel)
+        m_analysisPanel = new orv::AnalysisPanel(this);
+    showAnalysis();
+    m_analysisPanel->show();
+    m_analysisPanel->raise();
+    m_analysisPanel->activateWindow();
 }
 
 void TFName::suiButton9Click()

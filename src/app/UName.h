@@ -29,6 +29,7 @@ class QWebEngineView;
 
 namespace orv {
 class AdStrip;
+class AnalysisPanel;
 class BirthTimePanel;
 class CandidateModel;
 class CopyLock;
@@ -98,6 +99,7 @@ public:
     void N4Click();
     void N5Click();
     void N6Click();
+    void N8Click();
     void ADOQuery2AfterScroll();
     void WebBrowser1DocumentComplete(bool ok);
     void N7Click();
@@ -115,6 +117,17 @@ public:
     void suiButton9Click();
     void suiButton10Click();
     void Memo2DblClick();
+
+    // --- judging a name ---
+    // Ticks exactly the given elements (金 木 水 火 土; others are ignored)
+    // for the next run: a given name must hold at least one of them.
+    void setWantedElements(const QStringList &elements);
+    [[nodiscard]] QStringList wantedElements() const;
+    // The score a run writes weighs the five grids when the analysis panel's
+    // box is ticked (and the wanted elements always).
+    [[nodiscard]] bool fiveGridsInScore() const;
+    // Made by the first 五格分析 that has no web address set; null till then.
+    [[nodiscard]] orv::AnalysisPanel *analysisPanel() const { return m_analysisPanel; }
 
     // --- web lookups ---
     // The strip to its page; the four search tabs to their start pages, or to
@@ -146,6 +159,8 @@ public:
               *CheckBox5 = nullptr, *CheckBox6 = nullptr, *CheckBox7 = nullptr, *CheckBox8 = nullptr,
               *CheckBox9 = nullptr, *CheckBox10 = nullptr;
     QCheckBox *cbNameReading = nullptr; // generation: only the reading used in given names
+    QCheckBox *cbCommonOnly = nullptr;  // generation: only common characters
+    std::array<QCheckBox *, 5> cbElements{}; // generation: wanted elements 金 木 水 火 土
     orv::skin::Memo *suiMemo1 = nullptr, *Memo1 = nullptr, *Memo2 = nullptr;
     orv::skin::PageControl *suiPageControl1 = nullptr;
     QWidget *suiTabSheet1 = nullptr, *suiTabSheet2 = nullptr, *suiTabSheet3 = nullptr, *suiTabSheet4 = nullptr,
@@ -157,7 +172,7 @@ public:
     QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr, *Button6 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr,
-            *N7 = nullptr, *cn1 = nullptr;
+            *N7 = nullptr, *cn1 = nullptr, *N8 = nullptr;
 
     // The connection and the query roles.
     orv::Database adoConnData;
@@ -194,6 +209,8 @@ private:
     void GenerateCandidates(bool anyCombination);
     // The exclusion boxes CheckBox2 … CheckBox10, ticked or not.
     [[nodiscard]] std::array<bool, 9> exclusionBoxes() const;
+    // The analysis panel on the current candidate (or its hint without one).
+    void showAnalysis();
     orv::AdStrip *adStrip();
     orv::SearchPages *searchPages();
     // Loads the lines of Memo1 in one of the test page's formats.
@@ -226,6 +243,7 @@ private:
     // The window was closed during a run: close once the run has stopped.
     bool m_closeAfterRun = false;
     orv::AdStrip *m_adStrip = nullptr;
+    orv::AnalysisPanel *m_analysisPanel = nullptr;
     orv::SearchPages *m_searchPages = nullptr;
     orv::BirthTimePanel *m_birthPanel = nullptr;
 };

@@ -26,6 +26,7 @@ QString orderColumn(SortKey key)
     case SortKey::Wuxing: return u"wuxing"_s;
     case SortKey::Strokes: return u"strokes"_s;
     case SortKey::Xiong: return u"xiong"_s;
+    case SortKey::Score: return u"score desc"_s;
     }
     return u"name"_s;
 }

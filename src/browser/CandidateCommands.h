@@ -19,7 +19,8 @@ inline constexpr char16_t SearchPlaceholder[] = u"字或者拼音";
 // of the four columns set; the placeholder is searched for as it is.
 void searchCandidates(CandidateView &view, const QString &text);
 
-enum class SortKey { Name, Py, Py1, Wuxing, Strokes, Xiong };
+// Score sorts best first; its ties, like every other key's, go in pinyin order.
+enum class SortKey { Name, Py, Py1, Wuxing, Strokes, Xiong, Score };
 
 // Reorders the candidates, keeping the search text's condition unless the
 // text is empty or the placeholder.

@@ -19,6 +19,7 @@ enum CandidateColumn {
     XiongColumn,
     FnOrLnColumn,
     FlagColumn,
+    ScoreColumn,
     CandidateColumnCount
 };
 

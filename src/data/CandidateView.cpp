@@ -26,7 +26,7 @@ namespace orv {
 namespace {
 
 const QString RowColumns =
-    u"t.id, t.Name, t.PY, t.YD, t.py1, t.wuxing, t.strokes, t.fnORln, t.sex, t.xiong, t.Flag, t.pyKey"_s;
+    u"t.id, t.Name, t.PY, t.YD, t.py1, t.wuxing, t.strokes, t.fnORln, t.sex, t.xiong, t.Flag, t.pyKey, t.score"_s;
 
 CandidateRow readRow(const Statement &st)
 {
@@ -43,6 +43,7 @@ CandidateRow readRow(const Statement &st)
     r.xiong = st.value(9);
     r.flag = st.int64(10) != 0;
     r.pyKey = st.value(11);
+    r.score = st.value(12);
     return r;
 }
 
@@ -134,6 +135,8 @@ QVariant CandidateRow::field(const QString &column) const
         return xiong;
     if (c == u"flag")
         return flag;
+    if (c == u"score")
+        return score;
     return {};
 }
 

@@ -25,6 +25,7 @@ struct CandidateRow
     QVariant xiong;
     bool flag = false;
     QVariant pyKey; // the order key (Chinese dictionary order); null on rows made without one
+    QVariant score; // 0–100; null on rows made without one
 
     [[nodiscard]] bool isValid() const { return id != 0; }
     // A field by its column name, case-insensitive; invalid for an unknown name.

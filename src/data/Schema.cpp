@@ -59,7 +59,8 @@ void createMissingTables(Database &db)
             "Name TEXT, PY TEXT, YD TEXT, py1 TEXT, wuxing TEXT,"
             "strokes INTEGER, fnORln TEXT, sex TEXT, xiong INTEGER,"
             "Flag INTEGER NOT NULL DEFAULT 0,"
-            "pyKey INTEGER"
+            "pyKey INTEGER,"
+            "score INTEGER"
             ") STRICT;"
             // The chosen-only filter reads the few chosen rows from this index
             // instead of scanning millions; rows with Flag 0 cost it nothing.
@@ -77,11 +78,18 @@ void createMissingTables(Database &db)
             " midnight INTEGER, zodiac TEXT, hiddenStems INTEGER) STRICT;"_s);
     // Last, so the pages of the older tables keep their places in a new file.
     db.exec(compoundSurnameTableSql() + u";"_s);
+    // The generation filters kept with the surname record: one row, the
+    // wanted elements written together ("木水").
+    db.exec(u"CREATE TABLE IF NOT EXISTS TFilter (commonOnly INTEGER NOT NULL, elements TEXT NOT NULL) STRICT;"_s);
     // A candidate table made before names had an order key gains it; its rows
     // (a killed run's leftovers) keep no key and sort by their texts.
-    Statement columns = db.prepare(u"SELECT count(*) FROM pragma_table_info('tName') WHERE name='pyKey'"_s);
-    if (columns.step() && columns.int64(0) == 0)
-        db.exec(u"ALTER TABLE tName ADD COLUMN pyKey INTEGER;"_s);
+    // Likewise the score (0–100) of a table made before names had one.
+    for (const QString &column : {u"pyKey"_s, u"score"_s}) {
+        Statement columns = db.prepare(u"SELECT count(*) FROM pragma_table_info('tName') WHERE name=?"_s);
+        columns.bind(1, column);
+        if (columns.step() && columns.int64(0) == 0)
+            db.exec(u"ALTER TABLE tName ADD COLUMN %1 INTEGER;"_s.arg(column));
+    }
 }
 
 } // namespace orv::Schema

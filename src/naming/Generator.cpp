@@ -1,6 +1,9 @@
 #include "Generator.h"
 
 #include "Database.h"
+#include "DictionaryFacts.h"
+#include "Score.h"
+#include "SqlScore.h"
 
 #include <sqlite3.h>
 
@@ -44,23 +47,44 @@ const QString SecondCopy = u"INSERT INTO temp.orv_second SELECT o, coalesce(Word
                            " CAST(YD AS TEXT), PY1, wuxing, strokes, fnORln, sex, xiong"
                            " FROM tWord JOIN temp.orv_rank USING (ID) WHERE "_s;
 
-const QString InsertColumns = u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey) "_s;
+const QString InsertColumns = u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey,score) "_s;
 
 // One first row: its values bound, paired with every second character in rank
-// order, so each statement lays its rows down in display order.
+// order, so each statement lays its rows down in display order. The score is
+// worked out in the same statement from the two rows' IDs (name_score is
+// registered on the run's connection).
 const QString PairStatement =
     InsertColumns
-    + u"SELECT ?1||Word, ?2||PY, ?3||YD, ?4||PY1, ?5||wuxing, ?6+strokes, ?7||fnORln, ?8||sex, ?9+xiong, ?10+o"
-      " FROM temp.orv_second ORDER BY o"_s;
+    + u"SELECT ?1||Word, ?2||PY, ?3||YD, ?4||PY1, ?5||wuxing, ?6+strokes, ?7||fnORln, ?8||sex, ?9+xiong, ?10+o,"
+      " name_score(?11, ID) FROM temp.orv_second%1 ORDER BY o"_s;
 
-const QString InsertOne = InsertColumns + u"VALUES(?,?,?,?,?,?,?,?,?,?)"_s;
+const QString InsertOne = InsertColumns + u"VALUES(?,?,?,?,?,?,?,?,?,?,name_score(?,NULL))"_s;
 
 struct FirstRow
 {
     QString word;
     qint64 key = 0;      // the row's rank times PyKeyBase
+    qint64 id = 0;       // its tWord ID, for the score
     QVariantList values; // Word, PY, YD, PY1, wuxing, strokes, fnORln, sex, xiong
 };
+
+// A dictionary row's element holds a wanted one.
+bool hasWantedElement(const QString &wuxing, const QStringList &wanted)
+{
+    for (const QString &e : wanted)
+        if (wuxing.contains(e))
+            return true;
+    return false;
+}
+
+// "instr(wuxing,?N)>0 or …" for each wanted element, numbered from first.
+QString wantedClause(qsizetype count, int first)
+{
+    QStringList terms;
+    for (qsizetype i = 0; i < count; ++i)
+        terms << u"instr(wuxing,?%1)>0"_s.arg(first + i);
+    return u"("_s + terms.join(u" or "_s) + u")"_s;
+}
 
 QString expandedSql(const Statement &st)
 {
@@ -119,7 +143,8 @@ class Run
 public:
     Run(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
         : m_db(db), m_request(request), m_cb(callbacks), m_exclusion(BuildExclusionClause(request.exclusion)
-                      + (request.nameReadingsOnly ? u" and  nameReading=1"_s : QString()))
+                      + (request.nameReadingsOnly ? u" and  nameReading=1"_s : QString())
+                      + (request.filters.commonOnly ? u" and  common=1"_s : QString()))
     {
     }
 
@@ -134,7 +159,9 @@ public:
             if (m_cb.surnameResolved)
                 m_cb.surnameResolved(m_result.surname);
             SaveSurname(m_db, m_result.surname);
+            SaveFilters(m_db, m_request.filters);
             m_db.exec(u"DELETE FROM tName"_s);
+            registerScore();
             setUp.commit();
         }
         pump();
@@ -157,6 +184,19 @@ public:
     }
 
 private:
+    // The score function sees the surname as the dictionary reads it and the
+    // run's options; the per-character values are worked out once here.
+    void registerScore()
+    {
+        ScoreOptions options;
+        for (const QString &e : m_request.filters.wantedElements)
+            options.wantedElements << elementFromText(e);
+        options.enable(ScorePart::FiveGrids, m_request.fiveGridsInScore);
+        const DictionaryFacts facts = DictionaryFacts::load(m_db);
+        const ScoreContext context(facts.surname(m_result.surname.word), options);
+        registerScoreFunction(m_db.handle(), context, facts);
+    }
+
     void fill()
     {
 
@@ -166,7 +206,15 @@ private:
         m_db.exec(CopyTable.arg(u"orv_first"_s));
         m_db.exec(CopyTable.arg(u"orv_second"_s));
         const bool byTone = m_request.mode != GenerationMode::AnyCombination;
-        if (byTone)
+        if (m_request.mode == GenerationMode::OneByTone && !m_request.filters.wantedElements.isEmpty()) {
+            // A one-character name is its first character: it must have a wanted element.
+            QVariantList params{m_request.firstTone};
+            for (const QString &e : m_request.filters.wantedElements)
+                params << e;
+            m_db.exec(FirstCopy + u"YD=? "_s + m_exclusion + u" and "_s
+                          + wantedClause(m_request.filters.wantedElements.size(), 2),
+                      params);
+        } else if (byTone)
             m_db.exec(FirstCopy + u"YD=? "_s + m_exclusion, {m_request.firstTone});
         else
             m_db.exec(FirstCopy + u"1=1 "_s + m_exclusion);
@@ -206,7 +254,7 @@ private:
     QList<FirstRow> firstRows(bool strokesAsZero)
     {
         Statement st = m_db.prepare(
-            u"SELECT Word, PY, YD, PY1, wuxing, %1, fnORln, sex, xiong, o FROM temp.orv_first ORDER BY o"_s
+            u"SELECT Word, PY, YD, PY1, wuxing, %1, fnORln, sex, xiong, o, ID FROM temp.orv_first ORDER BY o"_s
                 .arg(strokesAsZero ? u"coalesce(strokes,0)"_s : u"strokes"_s));
         QList<FirstRow> rows;
         while (st.step()) {
@@ -215,6 +263,7 @@ private:
             for (int i = 0; i < 9; ++i)
                 r.values << st.value(i);
             r.key = st.int64(9) * PyKeyBase;
+            r.id = st.int64(10);
             rows << r;
         }
         return rows;
@@ -255,7 +304,7 @@ private:
             // An empty mark is no number: leave the column empty.
             if (values[8].toString().isEmpty())
                 values[8] = QVariant();
-            insert.bindAll(values << r.key);
+            insert.bindAll(values << r.key << r.id);
             execCandidates(insert);
             if (stepDone())
                 return;
@@ -264,14 +313,25 @@ private:
 
     // One statement per first dictionary row: the stop button is seen after
     // each of them.
+    // With wanted elements, a pair needs one in either character: a first
+    // character that has one takes every second (?12 true), else only the
+    // seconds that have one.
     void fillPairs()
     {
-        Statement pairs = m_db.prepare(PairStatement);
+        const QStringList &wanted = m_request.filters.wantedElements;
+        Statement pairs = m_db.prepare(
+            PairStatement.arg(wanted.isEmpty() ? QString() : u" WHERE ?12 or "_s + wantedClause(wanted.size(), 13)));
         for (const FirstRow &first : firstRows(true)) {
             if (m_cb.rowStarted)
                 m_cb.rowStarted(first.word);
             if (secondReady()) {
-                pairs.bindAll(QVariantList(first.values) << first.key);
+                QVariantList values = QVariantList(first.values) << first.key << first.id;
+                if (!wanted.isEmpty()) {
+                    values << int(hasWantedElement(first.values[4].toString(), wanted));
+                    for (const QString &e : wanted)
+                        values << e;
+                }
+                pairs.bindAll(values);
                 execCandidates(pairs);
             }
             if (stepDone())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Exclusion.h"
+#include "GenerationFilters.h"
 #include "Surname.h"
 
 #include <QString>
@@ -25,6 +26,11 @@ struct GenerationRequest
     // Only the reading each character has in given names (强 qiáng, not
     // qiǎng or jiàng): one candidate per name instead of one per reading.
     bool nameReadingsOnly = false;
+    // Stored with the surname record; each a bound-parameter clause.
+    GenerationFilters filters;
+    // The score written with each candidate (tName.score) weighs the wanted
+    // elements, and the five grids only when this is set (folk reckoning).
+    bool fiveGridsInScore = false;
     int firstTone = 2;         // 0–4; by-tone modes
     // By-tones mode: the second tone box's text, read again before every first
     // character, so a change during a run applies to the characters that follow.
@@ -60,7 +66,7 @@ struct GenerationResult
 // dictionary order times this, plus the rank of the second's (0 for none).
 inline constexpr qint64 PyKeyBase = 65536;
 
-// One generation run: look up and store the surname and empty tName (committed
+// One generation run: look up and store the surname (and the filters) and empty tName (committed
 // at once), then fill tName for the mode in one write transaction committed at
 // the end or at a stop. Any failure other than a failing candidate statement
 // is thrown after the rows inserted so far have been committed.

@@ -188,10 +188,10 @@ private slots:
 
         // The grid's designed columns.
         const QStringList titles = {u"姓名"_s, u"拼音"_s, u"音调"_s, u"拼音(无调)"_s, u"五行"_s,
-                                    u"笔画"_s, u"性别"_s, u"凶(不雅)"_s, u"姓"_s, u"选中"_s};
-        const QList<int> widths = {50, 100, 70, 94, 64, 64, 64, 64, 50, 64};
-        QCOMPARE(w->DataSource1->columnCount(), 10);
-        for (int c = 0; c < 10; ++c) {
+                                    u"笔画"_s, u"性别"_s, u"凶(不雅)"_s, u"姓"_s, u"选中"_s, u"评分"_s};
+        const QList<int> widths = {50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 40};
+        QCOMPARE(w->DataSource1->columnCount(), 11);
+        for (int c = 0; c < 11; ++c) {
             QCOMPARE(w->DataSource1->headerData(c, Qt::Horizontal).toString(), titles.at(c));
             QCOMPARE(w->suiDBGrid1->columnWidth(c), widths.at(c));
         }
@@ -201,7 +201,7 @@ private slots:
         for (QAction *a : w->PopupMenu1->actions())
             menu << a->text();
         QCOMPARE(menu, QStringList({u"姓名排序"_s, u"拼音排序"_s, u"无调拼音排序"_s, u"五行排序"_s,
-                                    u"笔画排序"_s, u"凶吉排序"_s, u".com域名查询"_s, u".cn域名查询"_s}));
+                                    u"笔画排序"_s, u"凶吉排序"_s, u"按评分"_s, u".com域名查询"_s, u".cn域名查询"_s}));
     }
 
     void pagesEnableOnlyTheShownPage()

@@ -28,7 +28,7 @@ private slots:
         view.setSql(u"select * from tName order by Name,py"_s);
         view.open();
         QCOMPARE(model.rowCount(), 20);
-        QCOMPARE(model.columnCount(), 10);
+        QCOMPARE(model.columnCount(), 11);
         model.setTop(480);
         model.setTop(490); // clamped: the window keeps its size
         QCOMPARE(model.top(), 480);
@@ -58,8 +58,8 @@ private slots:
             QVERIFY(!hint.isValid() || hint.toSize().height() > 0);
         }
         QCOMPARE(titles, (QStringList{u"姓名"_s, u"拼音"_s, u"音调"_s, u"拼音(无调)"_s, u"五行"_s, u"笔画"_s,
-                                      u"性别"_s, u"凶(不雅)"_s, u"姓"_s, u"选中"_s}));
-        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64}));
+                                      u"性别"_s, u"凶(不雅)"_s, u"姓"_s, u"选中"_s, u"评分"_s}));
+        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 40}));
     }
 
     // What each cell shows, read back from the model's roles.

@@ -1,10 +1,13 @@
 // orvasel-name run as a parent would, on a small dictionary made here.
 #include "DictionaryFixture.h"
+#include "Generator.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +108,49 @@ private slots:
         const int score = o[u"score"_s].toObject()[u"value"_s].toInt(-1);
         QVERIFY(score >= 0 && score <= 100);
         QVERIFY(o[u"folkReckoning"_s].toString().contains(u"民俗参考"_s));
+    }
+
+    // The score generation writes into tName is the one orvasel-name gives
+    // the same name (with the five grids weighed, the order of the given
+    // name's characters counts too).
+    void generationScoresAsAnalyse_data()
+    {
+        QTest::addColumn<bool>("grids");
+        QTest::newRow("default parts") << false;
+        QTest::newRow("five grids weighed") << true;
+    }
+    void generationScoresAsAnalyse()
+    {
+        QFETCH(bool, grids);
+        const QString file = m_dir.filePath(u"generated.db"_s);
+        QFile::remove(file);
+        QVERIFY(QFile::copy(data(true), file));
+        {
+            orv::Database db(file);
+            orv::GenerationRequest r;
+            r.mode = orv::GenerationMode::AnyCombination;
+            r.surname = u"王"_s;
+            r.nameReadingsOnly = true; // the readings analyse takes
+            r.fiveGridsInScore = grids;
+            orv::Generate(db, r);
+        }
+        orv::Database db(file);
+        QSet<int> seen;
+        for (const QString &given : {u"德华"_s, u"子涵"_s, u"涵子"_s, u"明安"_s, u"静芳"_s, u"军建"_s, u"璇鞍"_s,
+                                     u"统安"_s}) {
+            orv::Statement st = db.prepare(u"SELECT score FROM tName WHERE Name=?"_s);
+            st.bind(1, given);
+            QVERIFY2(st.step() && !st.value(0).isNull(), qPrintable(given));
+            QStringList args = {u"analyse"_s, u"王"_s + given, u"--json"_s, u"--data"_s, file};
+            if (grids)
+                args << u"--grids"_s;
+            const Run r = run(args);
+            QCOMPARE(r.exitCode, 0);
+            const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+            QCOMPARE(st.int64(0), o[u"score"_s].toObject()[u"value"_s].toInt(-1));
+            seen << int(st.int64(0));
+        }
+        QVERIFY2(seen.size() > 2, "the names should not all score alike");
     }
 
     void analyseText()

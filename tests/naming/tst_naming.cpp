@@ -1,10 +1,13 @@
 #include "Database.h"
+#include "DictionaryFacts.h"
 #include "Exclusion.h"
 #include "Generator.h"
+#include "NameAnalysis.h"
 #include "Query.h"
 #include "Schema.h"
 #include "Surname.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +203,147 @@ private slots:
         r.nameReadingsOnly = false;
         orv::Generate(m_db, r);
         QCOMPARE(candidates(u"id"_s).filter(u"行|"_s).size(), 2);
+    }
+
+    // Every candidate's score is the one the analysis (and orvasel-name) gives
+    // the same name: the reading of each character is the candidate's own.
+    void scoreColumn_data()
+    {
+        QTest::addColumn<GenerationMode>("mode");
+        QTest::addColumn<bool>("folkReckoning");
+        QTest::addColumn<QStringList>("wanted");
+        QTest::newRow("one character") << GenerationMode::OneByTone << false << QStringList();
+        QTest::newRow("two characters") << GenerationMode::TwoByTones << false << QStringList();
+        QTest::newRow("two characters, 水 wanted") << GenerationMode::TwoByTones << false << QStringList{u"水"_s};
+        QTest::newRow("any combination, five grids weighed")
+            << GenerationMode::AnyCombination << true << QStringList();
+    }
+    void scoreColumn()
+    {
+        QFETCH(GenerationMode, mode);
+        QFETCH(bool, folkReckoning);
+        QFETCH(QStringList, wanted);
+        orv::GenerationRequest r = request(mode, boxes({}), 2);
+        r.fiveGridsInScore = folkReckoning;
+        r.filters.wantedElements = wanted;
+        orv::Generate(m_db, r);
+
+        orv::ScoreOptions options;
+        options.enable(orv::ScorePart::FiveGrids, folkReckoning);
+        for (const QString &e : wanted)
+            options.wantedElements << orv::elementFromText(e);
+        const orv::DictionaryFacts facts = orv::DictionaryFacts::load(m_db);
+        const orv::ScoreContext context(facts.surname(u"欧阳"_s), options);
+        // The character's reading that the candidate's pinyin starts with.
+        auto reading = [&](const QString &word, QString &py) -> orv::CharacterFacts {
+            for (const orv::CharacterFacts *f : facts.readings(word))
+                if (py.startsWith(f->reading)) {
+                    py = py.mid(f->reading.size());
+                    return *f;
+                }
+            return {};
+        };
+        orv::Statement st = m_db.prepare(u"SELECT Name, PY, score FROM tName ORDER BY id"_s);
+        QSet<int> seen;
+        int rows = 0;
+        while (st.step()) {
+            const QString name = st.text(0);
+            QString py = st.text(1);
+            QList<orv::CharacterFacts> given;
+            for (const QChar c : name)
+                given << reading(QString(c), py);
+            QVERIFY2(py.isEmpty() && given.last().id != 0, qPrintable(name));
+            QVERIFY2(!st.value(2).isNull(), qPrintable(name));
+            QCOMPARE(st.int64(2), orv::analyseName(context, given).score.score);
+            seen << int(st.int64(2));
+            ++rows;
+        }
+        QVERIFY(rows > 0);
+        QVERIFY2(seen.size() > 1, "the fixture's names should not all score alike");
+    }
+
+    // A candidate table from before the order key and the score gains both
+    // when the tables are brought up to date; a run then fills them.
+    void oldCandidateTableGainsItsColumns()
+    {
+        m_db.exec(u"DROP TABLE tName; CREATE TABLE tName(id INTEGER PRIMARY KEY, Name TEXT, PY TEXT, YD TEXT,"
+                  " py1 TEXT, wuxing TEXT, strokes INTEGER, fnORln TEXT, sex TEXT, xiong INTEGER,"
+                  " Flag INTEGER NOT NULL DEFAULT 0) STRICT"_s);
+        orv::Schema::createMissingTables(m_db);
+        const orv::GenerationResult result = orv::Generate(m_db, request(GenerationMode::OneByTone, boxes({}), 2));
+        QCOMPARE(result.failures, 0);
+        QCOMPARE(result.rows, 5);
+        orv::Statement st = m_db.prepare(u"SELECT count(*) FROM tName WHERE score IS NOT NULL AND pyKey IS NOT NULL"_s);
+        QVERIFY(st.step());
+        QCOMPARE(st.int64(0), 5);
+    }
+
+    void commonOnly()
+    {
+        m_db.exec(u"UPDATE tWord SET common=0 WHERE Word='晨'"_s);
+        orv::GenerationRequest r = request(GenerationMode::OneByTone, boxes({}), 2);
+        r.filters.commonOnly = true;
+        orv::Generate(m_db, r);
+        QCOMPARE(candidates(u"id"_s).filter(u"晨|"_s), QStringList());
+        QCOMPARE(candidates(u"id"_s).size(), 4);
+        r.filters.commonOnly = false;
+        orv::Generate(m_db, r);
+        QCOMPARE(candidates(u"id"_s).filter(u"晨|"_s).size(), 1);
+    }
+
+    // A given name holds at least one wanted element, in either character.
+    void wantedElements_data()
+    {
+        QTest::addColumn<GenerationMode>("mode");
+        QTest::addColumn<QStringList>("wanted");
+        QTest::addColumn<QStringList>("names"); // in pinyin order
+        QTest::newRow("one character, 火 (晨 is 凶)") << GenerationMode::OneByTone << QStringList{u"火"_s}
+                                                  << QStringList{u"阳"_s};
+        QTest::newRow("one character, 木 土: none") << GenerationMode::OneByTone << QStringList{u"木"_s, u"土"_s}
+                                                  << QStringList();
+        QTest::newRow("two characters, 火 in either")
+            << GenerationMode::TwoByTones << QStringList{u"火"_s}
+            << QStringList{u"博丹"_s, u"行丹"_s, u"行丹"_s, u"阳安"_s, u"阳丹"_s, u"阳欧"_s};
+        QTest::newRow("two characters, 木: none") << GenerationMode::TwoByTones << QStringList{u"木"_s}
+                                                 << QStringList();
+        QTest::newRow("two characters, 水 or 土: all")
+            << GenerationMode::TwoByTones << QStringList{u"水"_s, u"土"_s}
+            << QStringList{u"博安"_s, u"博丹"_s, u"博欧"_s, u"行安"_s, u"行丹"_s, u"行欧"_s,
+                           u"行安"_s, u"行丹"_s, u"行欧"_s, u"阳安"_s, u"阳欧"_s};
+    }
+    void wantedElements()
+    {
+        QFETCH(GenerationMode, mode);
+        QFETCH(QStringList, wanted);
+        QFETCH(QStringList, names);
+        orv::GenerationRequest r = request(mode, boxes({2}), 2);
+        r.filters.wantedElements = wanted;
+        orv::Generate(m_db, r, {.statementFailed = [](const QString &m) { QFAIL(qPrintable(m)); }});
+        QStringList got;
+        for (const QString &row : candidates(u"id"_s))
+            got << row.section(u'|', 0, 0);
+        QCOMPARE(got, names);
+    }
+
+    // The run keeps its filters with the surname record; a file without
+    // TFilter (made before it) restores none.
+    void filtersAreStoredWithTheSurname()
+    {
+        QVERIFY(!orv::RestoreFilters(m_db));
+        orv::GenerationRequest r = request(GenerationMode::OneByTone, boxes({}), 2);
+        r.filters = {true, {u"火"_s, u"水"_s}};
+        orv::Generate(m_db, r);
+        std::optional<orv::GenerationFilters> stored = orv::RestoreFilters(m_db);
+        QVERIFY(stored);
+        QCOMPARE(stored->commonOnly, true);
+        QCOMPARE(stored->wantedElements, (QStringList{u"水"_s, u"火"_s})); // in the window's order
+        r.filters = {};
+        orv::Generate(m_db, r);
+        stored = orv::RestoreFilters(m_db);
+        QVERIFY(stored);
+        QVERIFY(*stored == orv::GenerationFilters{});
+        m_db.exec(u"DROP TABLE TFilter"_s);
+        QVERIFY(!orv::RestoreFilters(m_db));
     }
 
     void surnameIsStoredAndRestored()

@@ -1,9 +1,10 @@
 #include "TestSupport.h"
 #include "WebTestSupport.h"
 
+#include "AnalysisPanel.h"
+#include "BirthTimePanel.h"
 #include "CandidateView.h"
 #include "Skin.h"
-#include "BirthTimePanel.h"
 #include "UName.h"
 #include "WebAddresses.h"
 #include "WebPages.h"
@@ -158,7 +159,7 @@ private slots:
         const QString popularity = Base + u"/s?wd=%22%E5%BC%A0%E5%AD%90%E6%B6%B5%22"_s;
         row("popularity", "suiButton5", true, popularity);
         row("popularity, empty grid", "suiButton5", false, popularity);
-        row("five grids: its panel is to come", "suiButton6", true, QString(), u"五格分析"_s);
+        row("five grids: our own panel, no page", "suiButton6", true, QString());
         row("five grids, empty grid", "suiButton6", false, QString());
         // The birth-time panel is our own: no page opens.
         row("birth time", "suiButton8", true, QString());
@@ -227,6 +228,14 @@ private slots:
                 QVERIFY(dialogs.shown.isEmpty());
                 QVERIFY(w->birthPanel()->isVisible());
                 w->birthPanel()->close();
+                continue;
+            }
+            if (setting.isEmpty() && c.address == Address::FiveGrid) {
+                // Likewise the analysis panel.
+                QCOMPARE(opened, QStringList());
+                QVERIFY(dialogs.shown.isEmpty());
+                QVERIFY(w->analysisPanel() && w->analysisPanel()->isVisible());
+                w->analysisPanel()->close();
                 continue;
             }
             if (setting.isEmpty()) {
