@@ -13,6 +13,7 @@
 #include "Exclusion.h"
 #include "Generator.h"
 #include "Shortlist.h"
+#include "Schema.h"
 #include "Skin.h"
 #include "WebAddresses.h"
 #include "WebPages.h"
@@ -517,6 +518,14 @@ void TFName::FormCreate()
         m_readOnly = true;
         m_dialogs->showProblem(orv::readOnlyDataFileMessage(m_dataFile), e.message());
     }
+    // A file an older version made lacks what this one reads: say so once,
+    // with the command that brings it up to date (it keeps the parent's data).
+    if (const QStringList missing = orv::Schema::missingParts(adoConnData); !missing.isEmpty())
+        m_dialogs->showProblem(u"数据文件 %1 是旧版本生成的，缺少这一版需要的内容，生成名字会失败。"
+                               "请关闭 Orvasel，运行下面的命令更新它（姓氏记录、已选的名字和词表都会保留）：\n%2"_s
+                                   .arg(QDir::toNativeSeparators(m_dataFile),
+                                        orv::AppPaths::makeDataFileCommand(m_dataFile)),
+                               u"缺少：%1"_s.arg(missing.join(u", "_s)));
     // Candidates a copy left behind when it ended without emptying them (a
     // crash, a close that could not write) are emptied now, unless another
     // copy is running and shows them.

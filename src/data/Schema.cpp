@@ -92,4 +92,33 @@ void createMissingTables(Database &db)
     }
 }
 
+QStringList missingParts(Database &db)
+{
+    // The parts later versions added and the program reads.
+    static const QList<std::pair<QString, QStringList>> needed = {
+        {u"tWord"_s, {u"nameReading"_s, u"common"_s, u"pyOrder"_s, u"gloss"_s}},
+        {u"tName"_s, {u"pyKey"_s, u"score"_s}},
+        {u"tCompoundSurname"_s, {}},
+        {u"TFilter"_s, {}},
+        {u"TBirth"_s, {}},
+    };
+    QStringList missing;
+    Statement columns = db.prepare(u"SELECT name FROM pragma_table_info(?)"_s);
+    for (const auto &[table, wanted] : needed) {
+        columns.reset();
+        columns.bindAll({table});
+        QStringList present;
+        while (columns.step())
+            present << columns.text(0).toLower();
+        if (present.isEmpty()) {
+            missing << table;
+            continue;
+        }
+        for (const QString &column : wanted)
+            if (!present.contains(column.toLower()))
+                missing << table + u'.' + column;
+    }
+    return missing;
+}
+
 } // namespace orv::Schema

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
@@ -19,6 +20,11 @@ void createMissingTables(Database &db);
 // The compound surnames with their own readings (尉迟 yù chí), which the
 // surname lookup reads before the per-character rows.
 [[nodiscard]] QString compoundSurnameTableSql();
+
+// What this program needs that the file lacks (a data.db made by an older
+// dictionary builder), as "table" or "table.column"; empty when it is up to
+// date. Reads the file's own description of itself; changes nothing.
+[[nodiscard]] QStringList missingParts(Database &db);
 
 } // namespace Schema
 } // namespace orv

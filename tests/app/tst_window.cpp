@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AppPaths.h"
 #include "CandidateModel.h"
 #include "DataFileCheck.h"
 #include "Skin.h"
@@ -131,6 +132,40 @@ private slots:
             QCOMPARE(c->pos(), geometry.topLeft());
         else
             QCOMPARE(c->geometry(), geometry);
+    }
+
+    // A data file an older version made is told once at start, with the
+    // command that brings it up to date and what it lacks; an up-to-date one
+    // says nothing.
+    void outdatedDataFileIsTold_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("missing"); // empty: nothing is said
+        QTest::newRow("up to date") << QString() << QString();
+        QTest::newRow("no score column") << u"ALTER TABLE tName DROP COLUMN score"_s << u"tName.score"_s;
+        QTest::newRow("first-edition dictionary") << u"ALTER TABLE tWord DROP COLUMN nameReading"_s
+                                                  << u"tWord.nameReading"_s;
+        QTest::newRow("no filter table") << u"DROP TABLE TFilter"_s << u"TFilter"_s;
+    }
+    void outdatedDataFileIsTold()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, missing);
+        makeDataFile(dataPath());
+        if (!change.isEmpty()) {
+            orv::Database db(dataPath());
+            db.exec(change);
+        }
+        ScriptedDialogs dialogs;
+        auto w = start(dialogs);
+        if (missing.isEmpty()) {
+            QVERIFY(dialogs.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(dialogs.texts(u"error"_s).size(), 1);
+        QVERIFY(dialogs.texts(u"error"_s).first().contains(u"旧版本"_s));
+        QVERIFY(dialogs.texts(u"error"_s).first().contains(orv::AppPaths::makeDataFileCommand(dataPath())));
+        QVERIFY(dialogs.details(u"error"_s).first().contains(missing));
     }
 
     // The window's face draws every character of the dictionary, the rare
