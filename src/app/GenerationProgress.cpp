@@ -26,10 +26,10 @@ void GenerationProgress::report(qint64 written, qint64 expected)
 {
     // A bar counts in int: a larger run is shown in steps.
     const qint64 step = expected / std::numeric_limits<int>::max() + 1;
-    setRange(0, int(qMax<qint64>(expected, 1) / step));
-    setValue(int(qMin(written, expected) / step));
     // The format is the text itself: it holds no '%'.
     setFormat(text(written, expected, m_clock.elapsed()));
+    setRange(0, int(qMax<qint64>(expected, 1) / step));
+    setValue(int(qMin(written, expected) / step));
 }
 
 QString GenerationProgress::text(qint64 written, qint64 expected, qint64 elapsedMs)
