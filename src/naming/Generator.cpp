@@ -220,10 +220,11 @@ private:
             m_db.exec(FirstCopy + u"1=1 "_s + m_exclusion);
         if (m_request.mode == GenerationMode::AnyCombination)
             fillSecond(std::nullopt);
-        else if (m_request.mode == GenerationMode::TwoByTones && m_request.secondToneText)
+        else if (m_request.mode == GenerationMode::TwoByTones && m_request.secondToneText) {
             // Read now so the expected count is known before the first statement.
             if (const std::optional<int> tone = ParseToneBox(m_request.secondToneText()))
                 fillSecond(tone);
+        }
         pump();
 
         if (!stopRequested()) {
@@ -255,7 +256,9 @@ private:
         m_secondTone = tone;
         m_seconds = count(u"1=1"_s, {});
         const QStringList &wanted = m_request.filters.wantedElements;
-        m_wantedSeconds = wanted.isEmpty() ? m_seconds : count(wantedClause(wanted.size(), 1), QVariantList(wanted.cbegin(), wanted.cend()));
+        m_wantedSeconds = wanted.isEmpty()
+            ? m_seconds
+            : count(wantedClause(wanted.size(), 1), QVariantList(wanted.cbegin(), wanted.cend()));
     }
 
     qint64 count(const QString &where, const QVariantList &params)
@@ -361,13 +364,14 @@ private:
         for (const FirstRow &first : rows) {
             if (m_cb.rowStarted)
                 m_cb.rowStarted(first.word);
-            const bool ready = secondReady(); // may refill the seconds: counted before this row leaves
+            const bool ready = secondReady(); // may refill the seconds
+            const bool firstWanted = hasWantedElement(first.values[4].toString(), wanted);
             --m_left;
-            m_leftWanted -= wanted.isEmpty() || hasWantedElement(first.values[4].toString(), wanted);
+            m_leftWanted -= wanted.isEmpty() || firstWanted;
             if (ready) {
                 QVariantList values = QVariantList(first.values) << first.key << first.id;
                 if (!wanted.isEmpty()) {
-                    values << int(hasWantedElement(first.values[4].toString(), wanted));
+                    values << int(firstWanted);
                     for (const QString &e : wanted)
                         values << e;
                 }
