@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QStyledItemDelegate>
@@ -641,6 +642,12 @@ void TFName::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The compaction waits in an event loop: a second close meanwhile is the same close.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback closing(m_closing, true);
     guarded([this] { FormClose(); });
     event->accept();
 }

@@ -248,6 +248,7 @@ private:
     bool m_shortlistUnsaved = false;
     // The window was closed during a run: close once the run has stopped.
     bool m_closeAfterRun = false;
+    bool m_closing = false; // inside the close, which may wait for the compaction
     // The text of the search the view shows, if it shows one.
     QString m_searchedText;
     orv::AdStrip *m_adStrip = nullptr;
