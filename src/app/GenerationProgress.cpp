@@ -18,7 +18,7 @@ void GenerationProgress::start()
     m_clock.start();
     setRange(0, 1);
     setValue(0);
-    setFormat(text(0, 0, 0));
+    setFormat(describe(0, 0, 0));
     show();
 }
 
@@ -27,12 +27,12 @@ void GenerationProgress::report(qint64 written, qint64 expected)
     // A bar counts in int: a larger run is shown in steps.
     const qint64 step = expected / std::numeric_limits<int>::max() + 1;
     // The format is the text itself: it holds no '%'.
-    setFormat(text(written, expected, m_clock.elapsed()));
+    setFormat(describe(written, expected, m_clock.elapsed()));
     setRange(0, int(qMax<qint64>(expected, 1) / step));
     setValue(int(qMin(written, expected) / step));
 }
 
-QString GenerationProgress::text(qint64 written, qint64 expected, qint64 elapsedMs)
+QString GenerationProgress::describe(qint64 written, qint64 expected, qint64 elapsedMs)
 {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QString out = u"已写 %1 / 共 %2 个名字"_s.arg(chinese.toString(written), chinese.toString(expected));

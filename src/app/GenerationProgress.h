@@ -17,7 +17,7 @@ public:
 
     // "已写 N / 共 M 个名字，每秒 R 个，约剩 T 秒"; without a rate yet (nothing
     // written, no time gone) only the counts.
-    [[nodiscard]] static QString text(qint64 written, qint64 expected, qint64 elapsedMs);
+    [[nodiscard]] static QString describe(qint64 written, qint64 expected, qint64 elapsedMs);
 
 private:
     QElapsedTimer m_clock;

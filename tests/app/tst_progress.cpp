@@ -139,7 +139,7 @@ private slots:
         QFETCH(qint64, expected);
         QFETCH(qint64, elapsedMs);
         QFETCH(QString, text);
-        QCOMPARE(GenerationProgress::text(written, expected, elapsedMs), text);
+        QCOMPARE(GenerationProgress::describe(written, expected, elapsedMs), text);
     }
 
     // The bar shows while the run goes, reaches the count and hides at the end.
