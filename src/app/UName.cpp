@@ -7,10 +7,11 @@
 #include "BusyOpen.h"
 #include "CandidateDetails.h"
 #include "CandidateModel.h"
-#include "Compaction.h"
+#include "CompactionNotice.h"
 #include "CopyLock.h"
 #include "DataFileCheck.h"
 #include "Exclusion.h"
+#include "GenerationProgress.h"
 #include "Generator.h"
 #include "Shortlist.h"
 #include "Schema.h"
@@ -36,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QStyledItemDelegate>
@@ -141,6 +143,7 @@ TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialo
 {
     buildWindow();
     bindEvents();
+    bindKeys();
     guarded([this] { FormCreate(); });
 }
 
@@ -343,6 +346,8 @@ void TFName::buildPages()
     lStatus->setObjectName(u"lStatus"_s);
     lStatus->setContentsMargins(4, 1, 4, 1);
     names->addWidget(lStatus);
+    pbGeneration = new GenerationProgress(suiTabSheet2);
+    names->addWidget(pbGeneration);
     names->addWidget(WebBrowser1);
 
     DataSource1 = new orv::CandidateModel(&ADOQuery2, this);
@@ -584,7 +589,7 @@ void TFName::FormClose()
         // Compacted in place: a failure leaves the file complete.
         const WaitCursor waitCursor;
         try {
-            orv::CompactDataFile(m_dataFile);
+            CompactShowingWait(m_dataFile, this);
         } catch (const orv::DatabaseError &e) {
             m_dialogs->showProblem(orv::dataFileMessage(e, m_dataFile)
                                        + u"\n\n候选名单已经清空，文件内容完整，只是没能压缩；下次关闭时会再压缩。"_s,
@@ -646,6 +651,12 @@ void TFName::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The compaction waits in an event loop: a second close meanwhile is the same close.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback closing(m_closing, true);
     guarded([this] { FormClose(); });
     event->accept();
 }
@@ -795,18 +806,22 @@ void TFName::GenerateCandidates(bool anyCombination)
     };
     callbacks.rowStarted = [this](const QString &word) { Label5->setText(word); };
     callbacks.pump = [] { QCoreApplication::processEvents(); };
+    callbacks.progress = [this](qint64 written, qint64 expected) { pbGeneration->report(written, expected); };
     callbacks.stopRequested = [this] { return FStopRequested; };
     callbacks.statementFailed = [this](const QString &message) { m_dialogs->inform(message); };
 
     DataSource1->setEnabled(false);
     ADOQuery2.close();
     FGenerating = true;
+    m_searchedText.clear();
+    pbGeneration->start();
     auto reopen = [this] {
         ADOQuery2.setSql(u"select * from tName order by Name,py"_s);
         ADOQuery2.open();
     };
     auto finish = [this] {
         FGenerating = false;
+        pbGeneration->finish();
         suiButton1->setEnabled(true);
         DataSource1->setEnabled(true);
         if (m_closeAfterRun) {
@@ -1034,7 +1049,9 @@ void TFName::suiButton2Click()
     suiButton2->setEnabled(false);
     // Enabled again however the search ends.
     const auto enable = qScopeGuard([this] { suiButton2->setEnabled(true); });
+    m_searchedText.clear();
     openCandidates([this] { orv::searchCandidates(ADOQuery2, Edit4->text()); });
+    m_searchedText = Edit4->text();
     showCount(u"找到 %1 个名字"_s);
     if (ADOQuery2.isActive() && ADOQuery2.isEmpty())
         m_dialogs->inform(u"没有找到含有“%1”的名字。"_s.arg(Edit4->text()));

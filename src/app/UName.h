@@ -49,6 +49,7 @@ class SpinEdit;
 } // namespace orv
 
 class GridDelegate;
+class GenerationProgress;
 
 // The one window of Orvasel. Components keep their designer names; every event
 // is bound to the handler of the same name, and every handler runs inside one
@@ -147,6 +148,7 @@ public:
            *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
     QLabel *lName = nullptr, *lPY = nullptr, *lYD = nullptr;
     QLabel *lStatus = nullptr; // under the grid: how many names it lists
+    GenerationProgress *pbGeneration = nullptr; // under the grid while a run writes
     orv::skin::Edit *suiEdit1 = nullptr;
     orv::skin::SpinEdit *suiSpinEdit1 = nullptr;
     orv::skin::ComboBox *suiComboBox1 = nullptr, *suiComboBox2 = nullptr;
@@ -226,6 +228,10 @@ private:
     void buildTopPanel();
     void buildPages();
     void bindEvents();
+    // Enter in the surname edit, Esc, Ctrl+F and F3 (WindowKeys.cpp).
+    void bindKeys();
+    // F3: the search again when its text changed, else the result's next row.
+    void findNext();
 
     QString m_dataFile;
     QString m_shortlistFile;
@@ -242,6 +248,9 @@ private:
     bool m_shortlistUnsaved = false;
     // The window was closed during a run: close once the run has stopped.
     bool m_closeAfterRun = false;
+    bool m_closing = false; // inside the close, which may wait for the compaction
+    // The text of the search the view shows, if it shows one.
+    QString m_searchedText;
     orv::AdStrip *m_adStrip = nullptr;
     orv::AnalysisPanel *m_analysisPanel = nullptr;
     orv::SearchPages *m_searchPages = nullptr;

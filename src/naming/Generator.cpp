@@ -220,6 +220,11 @@ private:
             m_db.exec(FirstCopy + u"1=1 "_s + m_exclusion);
         if (m_request.mode == GenerationMode::AnyCombination)
             fillSecond(std::nullopt);
+        else if (m_request.mode == GenerationMode::TwoByTones && m_request.secondToneText) {
+            // Read now so the expected count is known before the first statement.
+            if (const std::optional<int> tone = ParseToneBox(m_request.secondToneText()))
+                fillSecond(tone);
+        }
         pump();
 
         if (!stopRequested()) {
@@ -249,6 +254,31 @@ private:
         else
             m_db.exec(SecondCopy + u"1=1 "_s + m_exclusion);
         m_secondTone = tone;
+        m_seconds = count(u"1=1"_s, {});
+        const QStringList &wanted = m_request.filters.wantedElements;
+        m_wantedSeconds = wanted.isEmpty()
+            ? m_seconds
+            : count(wantedClause(wanted.size(), 1), QVariantList(wanted.cbegin(), wanted.cend()));
+    }
+
+    qint64 count(const QString &where, const QVariantList &params)
+    {
+        Statement st = m_db.prepare(u"SELECT count(*) FROM temp.orv_second WHERE "_s + where);
+        st.bindAll(params);
+        return st.step() ? st.int64(0) : 0;
+    }
+
+    // The rows written, and those the remaining first rows will add: every
+    // second row each, or only the seconds with a wanted element for a first
+    // row without one.
+    void reportProgress()
+    {
+        if (!m_cb.progress)
+            return;
+        const qint64 expected = m_request.mode == GenerationMode::OneByTone
+            ? m_result.rows + m_left
+            : m_result.rows + m_leftWanted * m_seconds + (m_left - m_leftWanted) * m_wantedSeconds;
+        m_cb.progress(m_result.rows, expected);
     }
 
     QList<FirstRow> firstRows(bool strokesAsZero)
@@ -297,7 +327,11 @@ private:
     void fillOneByTone()
     {
         Statement insert = m_db.prepare(InsertOne);
-        for (const FirstRow &r : firstRows(false)) {
+        const QList<FirstRow> rows = firstRows(false);
+        m_left = rows.size();
+        reportProgress();
+        for (const FirstRow &r : rows) {
+            --m_left;
             if (m_cb.rowStarted)
                 m_cb.rowStarted(r.word);
             QVariantList values = r.values;
@@ -306,6 +340,7 @@ private:
                 values[8] = QVariant();
             insert.bindAll(values << r.key << r.id);
             execCandidates(insert);
+            reportProgress();
             if (stepDone())
                 return;
         }
@@ -321,19 +356,29 @@ private:
         const QStringList &wanted = m_request.filters.wantedElements;
         Statement pairs = m_db.prepare(
             PairStatement.arg(wanted.isEmpty() ? QString() : u" WHERE ?12 or "_s + wantedClause(wanted.size(), 13)));
-        for (const FirstRow &first : firstRows(true)) {
+        const QList<FirstRow> rows = firstRows(true);
+        m_left = rows.size();
+        for (const FirstRow &first : rows)
+            m_leftWanted += wanted.isEmpty() || hasWantedElement(first.values[4].toString(), wanted);
+        reportProgress();
+        for (const FirstRow &first : rows) {
             if (m_cb.rowStarted)
                 m_cb.rowStarted(first.word);
-            if (secondReady()) {
+            const bool ready = secondReady(); // may refill the seconds
+            const bool firstWanted = hasWantedElement(first.values[4].toString(), wanted);
+            --m_left;
+            m_leftWanted -= wanted.isEmpty() || firstWanted;
+            if (ready) {
                 QVariantList values = QVariantList(first.values) << first.key << first.id;
                 if (!wanted.isEmpty()) {
-                    values << int(hasWantedElement(first.values[4].toString(), wanted));
+                    values << int(firstWanted);
                     for (const QString &e : wanted)
                         values << e;
                 }
                 pairs.bindAll(values);
                 execCandidates(pairs);
             }
+            reportProgress();
             if (stepDone())
                 return;
         }
@@ -363,6 +408,10 @@ private:
     const QString m_exclusion;
     GenerationResult m_result;
     std::optional<int> m_secondTone;
+    qint64 m_seconds = 0;       // rows in the second copy
+    qint64 m_wantedSeconds = 0; // of which have a wanted element
+    qint64 m_left = 0;          // first rows not yet run
+    qint64 m_leftWanted = 0;    // of which have a wanted element (all, with none wanted)
     WriteBack m_writeBack{m_db.path()};
 };
 

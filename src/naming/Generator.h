@@ -46,6 +46,11 @@ struct GenerationCallbacks
     std::function<void(const QString &word)> rowStarted;
     // After every character and after each set-up step: let the window live.
     std::function<void()> pump;
+    // After each candidate statement and once before the first: the rows
+    // written so far and the rows the run will have written at its end. The
+    // second count is known before the fill from the filtered copies; it
+    // changes when the second tone box does, or when a statement fails.
+    std::function<void(qint64 written, qint64 expected)> progress;
     // Read after every pump; true ends the run after the current character.
     std::function<bool()> stopRequested;
     // A statement that failed: its error message immediately followed by the
