@@ -49,6 +49,8 @@ const char *const Syllables[] = {"an", "bai", "chen", "ding", "en", "fang", "gao
 const char *const Elements[] = {"金", "木", "水", "火", "土"};
 
 // side x side two-character names in (Name, py) order with ascending ids.
+// Each has a pinyin order key and a score (38–98) made of two per-character
+// parts, so many names tie, as generated ones do.
 void make(orv::Database &db, qint64 rows)
 {
     const int side = int(std::ceil(std::sqrt(double(rows))));
@@ -58,8 +60,8 @@ void make(orv::Database &db, qint64 rows)
     QElapsedTimer t;
     t.start();
     db.exec(u"BEGIN"_s);
-    orv::Statement ins = db.prepare(u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag)"
-                                    " VALUES(?,?,?,?,?,?,'00','',?,0)"_s);
+    orv::Statement ins = db.prepare(u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag,"
+                                    "pyKey,score) VALUES(?,?,?,?,?,?,'00','',?,0,?,?)"_s);
     const int nSyl = int(std::size(Syllables));
     qint64 done = 0;
     for (int i = 0; i < side && done < rows; ++i) {
@@ -71,7 +73,8 @@ void make(orv::Database &db, qint64 rows)
             ins.bindAll(
                 {name, s1 + QString::number(t1) + s2 + QString::number(t2), QString::number(t1) + QString::number(t2),
                     s1 + s2, QString::fromUtf8(Elements[i % 5]) + QString::fromUtf8(Elements[j % 5]),
-                    i % 20 + j % 20 + 2, int(i % 37 == 0) + int(j % 37 == 0)});
+                    i % 20 + j % 20 + 2, int(i % 37 == 0) + int(j % 37 == 0), qint64(i) * 65536 + j,
+                    38 + (i * 37) % 31 + (j * 37) % 31});
             ins.exec();
         }
     }
@@ -223,7 +226,7 @@ int main(int argc, char **argv)
     };
     const Sort sorts[] = {{"sort name", orv::SortKey::Name}, {"sort py", orv::SortKey::Py},
         {"sort py1", orv::SortKey::Py1}, {"sort wuxing", orv::SortKey::Wuxing}, {"sort strokes", orv::SortKey::Strokes},
-        {"sort xiong", orv::SortKey::Xiong}};
+        {"sort xiong", orv::SortKey::Xiong}, {"sort score", orv::SortKey::Score}};
     for (const Sort &s : sorts) {
         if (!only.isEmpty() && only != QLatin1StringView(s.name))
             continue;

@@ -11,6 +11,7 @@
 #include "CopyLock.h"
 #include "DataFileCheck.h"
 #include "Exclusion.h"
+#include "FiltersDialog.h"
 #include "GenerationProgress.h"
 #include "Generator.h"
 #include "Shortlist.h"
@@ -274,6 +275,10 @@ void TFName::buildTopPanel()
         cbElements[size_t(i)]->setToolTip(u"名字里至少有一个字属勾选的五行（都不勾则不限）"_s);
     }
 
+    // The conditions with no room here (辈分字, block list, sex) are in a dialog.
+    bMoreFilters = button(p, u"bMoreFilters"_s, u"更多条件…"_s, 400, 61, 55, 25);
+    bMoreFilters->setToolTip(u"辈分字、不用的字、性别"_s);
+
     suiButton5 = button(p, u"suiButton5"_s, u"网上叫这个名子的人多吗"_s, 1, 129, 152, 27);
     suiButton6 = button(p, u"suiButton6"_s, u"五格分析"_s, 153, 129, 80, 27);
     suiButton8 = button(p, u"suiButton8"_s, u"生辰分字"_s, 233, 129, 80, 27);
@@ -447,6 +452,7 @@ void TFName::bindEvents()
     BIND(suiButton6, &QPushButton::clicked, &TFName::suiButton6Click);
     BIND(suiButton7, &QPushButton::clicked, &TFName::suiButton7Click);
     BIND(suiButton8, &QPushButton::clicked, &TFName::suiButton8Click);
+    BIND(bMoreFilters, &QPushButton::clicked, &TFName::moreFiltersClick);
     BIND(suiButton9, &QPushButton::clicked, &TFName::suiButton9Click);
     BIND(suiButton10, &QPushButton::clicked, &TFName::suiButton10Click);
     for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
@@ -685,6 +691,7 @@ void TFName::RestoreSurname()
     if (const std::optional<orv::GenerationFilters> filters = orv::RestoreFilters(adoConnData)) {
         cbCommonOnly->setChecked(filters->commonOnly);
         setWantedElements(filters->wantedElements);
+        m_moreFilters = *filters;
     }
 }
 
@@ -694,6 +701,29 @@ void TFName::setWantedElements(const QStringList &elements)
 {
     for (int i = 0; i < 5; ++i)
         cbElements[size_t(i)]->setChecked(elements.contains(orv::elementNames().at(i)));
+}
+
+orv::GenerationFilters TFName::generationFilters() const
+{
+    orv::GenerationFilters f = m_moreFilters;
+    f.commonOnly = cbCommonOnly->isChecked();
+    f.wantedElements = wantedElements();
+    return f;
+}
+
+void TFName::moreFiltersClick()
+{
+    orv::FiltersDialog dialog(this);
+    dialog.setFilters(m_moreFilters);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_moreFilters = dialog.filters(m_moreFilters);
+    // Stored at once, so a block list edited without a run is kept too.
+    try {
+        orv::SaveFilters(adoConnData, generationFilters());
+    } catch (const orv::DatabaseError &) {
+        // A file the window cannot write to: the next run tries again.
+    }
 }
 
 QStringList TFName::wantedElements() const
@@ -790,7 +820,7 @@ void TFName::GenerateCandidates(bool anyCombination)
     request.surname = suiEdit1->text();
     request.exclusion = exclusionBoxes();
     request.nameReadingsOnly = cbNameReading->isChecked();
-    request.filters = {cbCommonOnly->isChecked(), wantedElements()};
+    request.filters = generationFilters();
     request.fiveGridsInScore = fiveGridsInScore();
 
     orv::GenerationCallbacks callbacks;

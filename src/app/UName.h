@@ -4,6 +4,7 @@
 #include "CandidateView.h"
 #include "Database.h"
 #include "Dialogs.h"
+#include "GenerationFilters.h"
 #include "Query.h"
 
 #include <QWidget>
@@ -124,6 +125,9 @@ public:
     // for the next run: a given name must hold at least one of them.
     void setWantedElements(const QStringList &elements);
     [[nodiscard]] QStringList wantedElements() const;
+    // Every generation condition: the top panel's and the 更多条件 dialog's.
+    [[nodiscard]] orv::GenerationFilters generationFilters() const;
+    void moreFiltersClick();
     // The score a run writes weighs the five grids when the analysis panel's
     // box is ticked (and the wanted elements always).
     [[nodiscard]] bool fiveGridsInScore() const;
@@ -162,6 +166,9 @@ public:
               *CheckBox9 = nullptr, *CheckBox10 = nullptr;
     QCheckBox *cbNameReading = nullptr; // generation: only the reading used in given names
     QCheckBox *cbCommonOnly = nullptr;  // generation: only common characters
+    orv::skin::Button *bMoreFilters = nullptr; // 更多条件…
+    // The 更多条件 dialog's conditions (fixed character, block list, sex).
+    orv::GenerationFilters m_moreFilters;
     std::array<QCheckBox *, 5> cbElements{}; // generation: wanted elements 金 木 水 火 土
     orv::skin::Memo *suiMemo1 = nullptr, *Memo1 = nullptr, *Memo2 = nullptr;
     orv::skin::PageControl *suiPageControl1 = nullptr;

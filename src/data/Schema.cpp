@@ -80,7 +80,19 @@ void createMissingTables(Database &db)
     db.exec(compoundSurnameTableSql() + u";"_s);
     // The generation filters kept with the surname record: one row, the
     // wanted elements written together ("木水").
-    db.exec(u"CREATE TABLE IF NOT EXISTS TFilter (commonOnly INTEGER NOT NULL, elements TEXT NOT NULL) STRICT;"_s);
+    db.exec(u"CREATE TABLE IF NOT EXISTS TFilter (commonOnly INTEGER NOT NULL, elements TEXT NOT NULL,"
+            " fixed TEXT NOT NULL DEFAULT '', fixedPosition INTEGER NOT NULL DEFAULT 0,"
+            " sex TEXT NOT NULL DEFAULT '') STRICT;"_s);
+    // A TFilter from before the fixed character (辈分字) and sex gains them.
+    for (const QString &column : {u"fixed TEXT NOT NULL DEFAULT ''"_s, u"fixedPosition INTEGER NOT NULL DEFAULT 0"_s,
+                                  u"sex TEXT NOT NULL DEFAULT ''"_s}) {
+        Statement columns = db.prepare(u"SELECT count(*) FROM pragma_table_info('TFilter') WHERE name=?"_s);
+        columns.bind(1, column.section(u' ', 0, 0));
+        if (columns.step() && columns.int64(0) == 0)
+            db.exec(u"ALTER TABLE TFilter ADD COLUMN %1;"_s.arg(column));
+    }
+    // The family's block list: characters a run never uses.
+    db.exec(u"CREATE TABLE IF NOT EXISTS TBlock (Word TEXT PRIMARY KEY) STRICT;"_s);
     // A candidate table made before names had an order key gains it; its rows
     // (a killed run's leftovers) keep no key and sort by their texts.
     // Likewise the score (0–100) of a table made before names had one.

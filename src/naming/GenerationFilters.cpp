@@ -12,19 +12,78 @@ const QStringList &elementNames()
     return names;
 }
 
+QStringList charactersOf(const QString &text)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, width);
+        i += width - 1;
+        if (c.at(0).isSpace() || u",，、;；"_s.contains(c) || out.contains(c))
+            continue;
+        out << c;
+    }
+    return out;
+}
+
+CopyClause filterClause(const GenerationFilters &filters, int position)
+{
+    CopyClause c;
+    if (filters.fixedPosition == position && !filters.fixedCharacter.isEmpty()) {
+        c.sql += u" and Word=?"_s;
+        c.values << filters.fixedCharacter;
+        c.fixed = true;
+    }
+    if (!filters.blocked.isEmpty()) {
+        // One bound text of all blocked characters; a dictionary row is one character.
+        c.sql += u" and coalesce(instr(?, nullif(Word,'')),0)=0"_s;
+        c.values << filters.blocked.join(QString());
+    }
+    if (filters.sex == u"男"_s || filters.sex == u"女"_s) {
+        c.sql += u" and coalesce(sex,'')<>?"_s;
+        c.values << (filters.sex == u"男"_s ? u"女"_s : u"男"_s);
+    }
+    return c;
+}
+
 void SaveFilters(Database &db, const GenerationFilters &filters)
 {
     db.exec(u"DELETE FROM TFilter"_s);
-    db.exec(u"INSERT INTO TFilter(commonOnly, elements) VALUES(?,?)"_s,
-            {int(filters.commonOnly), filters.wantedElements.join(QString())});
+    db.exec(u"INSERT INTO TFilter(commonOnly, elements, fixed, fixedPosition, sex) VALUES(?,?,?,?,?)"_s,
+            {int(filters.commonOnly), filters.wantedElements.join(QString()), filters.fixedCharacter,
+             filters.fixedPosition, filters.sex});
+    db.exec(u"DELETE FROM TBlock"_s);
+    for (const QString &c : filters.blocked)
+        db.exec(u"INSERT OR IGNORE INTO TBlock(Word) VALUES(?)"_s, {c});
 }
+
+namespace {
+
+bool hasTable(Database &db, const QString &name)
+{
+    Statement st = db.prepare(u"SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"_s);
+    st.bind(1, name);
+    return st.step() && st.int64(0) != 0;
+}
+
+bool hasColumn(Database &db, const QString &table, const QString &column)
+{
+    Statement st = db.prepare(u"SELECT count(*) FROM pragma_table_info(?) WHERE name=?"_s);
+    st.bind(1, table);
+    st.bind(2, column);
+    return st.step() && st.int64(0) != 0;
+}
+
+} // namespace
 
 std::optional<GenerationFilters> RestoreFilters(Database &db)
 {
-    Statement table = db.prepare(u"SELECT count(*) FROM sqlite_master WHERE type='table' AND name='TFilter'"_s);
-    if (!table.step() || table.int64(0) == 0)
+    if (!hasTable(db, u"TFilter"_s))
         return std::nullopt;
-    Statement st = db.prepare(u"SELECT commonOnly, elements FROM TFilter LIMIT 1"_s);
+    // A TFilter from before the fixed character and sex reads their defaults.
+    const bool newer = hasColumn(db, u"TFilter"_s, u"sex"_s);
+    Statement st = db.prepare(newer ? u"SELECT commonOnly, elements, fixed, fixedPosition, sex FROM TFilter LIMIT 1"_s
+                                    : u"SELECT commonOnly, elements, '', 0, '' FROM TFilter LIMIT 1"_s);
     if (!st.step())
         return std::nullopt;
     GenerationFilters f;
@@ -34,6 +93,20 @@ std::optional<GenerationFilters> RestoreFilters(Database &db)
     for (const QString &e : elementNames())
         if (stored.contains(e))
             f.wantedElements << e;
+    const QStringList fixed = charactersOf(st.text(2));
+    const int position = int(st.int64(3));
+    if (fixed.size() == 1 && (position == 1 || position == 2)) {
+        f.fixedCharacter = fixed.first();
+        f.fixedPosition = position;
+    }
+    const QString sex = st.text(4);
+    if (sex == u"男"_s || sex == u"女"_s)
+        f.sex = sex;
+    if (hasTable(db, u"TBlock"_s)) {
+        Statement block = db.prepare(u"SELECT Word FROM TBlock ORDER BY rowid"_s);
+        while (block.step())
+            f.blocked << block.text(0);
+    }
     return f;
 }
 

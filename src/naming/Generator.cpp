@@ -206,19 +206,29 @@ private:
         m_db.exec(CopyTable.arg(u"orv_first"_s));
         m_db.exec(CopyTable.arg(u"orv_second"_s));
         const bool byTone = m_request.mode != GenerationMode::AnyCombination;
-        if (m_request.mode == GenerationMode::OneByTone && !m_request.filters.wantedElements.isEmpty()) {
+        const CopyClause first = filterClause(m_request.filters, 1);
+        QVariantList params;
+        QString where = u"1=1 "_s;
+        if (byTone && !first.fixed) {
+            where = u"YD=? "_s;
+            params << m_request.firstTone;
+        }
+        where += m_exclusion + first.sql;
+        params << first.values;
+        if (m_request.mode == GenerationMode::OneByTone) {
+            // A one-character name has no second character to fix.
+            if (m_request.filters.fixedPosition == 2)
+                where += u" and 0"_s;
             // A one-character name is its first character: it must have a wanted element.
-            QVariantList params{m_request.firstTone};
-            for (const QString &e : m_request.filters.wantedElements)
-                params << e;
-            m_db.exec(FirstCopy + u"YD=? "_s + m_exclusion + u" and "_s
-                          + wantedClause(m_request.filters.wantedElements.size(), 2),
-                      params);
-        } else if (byTone)
-            m_db.exec(FirstCopy + u"YD=? "_s + m_exclusion, {m_request.firstTone});
-        else
-            m_db.exec(FirstCopy + u"1=1 "_s + m_exclusion);
-        if (m_request.mode == GenerationMode::AnyCombination)
+            if (!m_request.filters.wantedElements.isEmpty()) {
+                where += u" and "_s + wantedClause(m_request.filters.wantedElements.size(), int(params.size()) + 1);
+                params << QVariantList(m_request.filters.wantedElements.cbegin(), m_request.filters.wantedElements.cend());
+            }
+        }
+        m_db.exec(FirstCopy + where, params);
+        // A fixed second character comes in all its readings, whatever the tone box says.
+        if (m_request.mode == GenerationMode::AnyCombination
+            || (m_request.mode == GenerationMode::TwoByTones && filterClause(m_request.filters, 2).fixed))
             fillSecond(std::nullopt);
         else if (m_request.mode == GenerationMode::TwoByTones && m_request.secondToneText) {
             // Read now so the expected count is known before the first statement.
@@ -249,11 +259,13 @@ private:
     void fillSecond(std::optional<int> tone)
     {
         m_db.exec(u"DELETE FROM temp.orv_second"_s);
+        const CopyClause second = filterClause(m_request.filters, 2);
+        QVariantList params;
         if (tone)
-            m_db.exec(SecondCopy + u"YD=? "_s + m_exclusion, {*tone});
-        else
-            m_db.exec(SecondCopy + u"1=1 "_s + m_exclusion);
+            params << *tone;
+        m_db.exec(SecondCopy + (tone ? u"YD=? "_s : u"1=1 "_s) + m_exclusion + second.sql, params << second.values);
         m_secondTone = tone;
+        m_secondFilled = true;
         m_seconds = count(u"1=1"_s, {});
         const QStringList &wanted = m_request.filters.wantedElements;
         m_wantedSeconds = wanted.isEmpty()
@@ -389,6 +401,12 @@ private:
     {
         if (m_request.mode == GenerationMode::AnyCombination)
             return true;
+        // A fixed second character comes in all its readings: no tone box.
+        if (filterClause(m_request.filters, 2).fixed) {
+            if (!m_secondFilled)
+                fillSecond(std::nullopt);
+            return true;
+        }
         const QString text = m_request.secondToneText ? m_request.secondToneText() : QString();
         const std::optional<int> tone = ParseToneBox(text);
         if (!tone) {
@@ -408,6 +426,7 @@ private:
     const QString m_exclusion;
     GenerationResult m_result;
     std::optional<int> m_secondTone;
+    bool m_secondFilled = false;
     qint64 m_seconds = 0;       // rows in the second copy
     qint64 m_wantedSeconds = 0; // of which have a wanted element
     qint64 m_left = 0;          // first rows not yet run

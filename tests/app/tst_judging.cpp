@@ -4,6 +4,7 @@
 
 #include "AnalysisPanel.h"
 #include "BirthTimePanel.h"
+#include "FiltersDialog.h"
 #include "CandidateModel.h"
 #include "GenerationFilters.h"
 #include "Skin.h"
@@ -11,6 +12,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -94,6 +98,22 @@ class TestJudging : public QObject
         const QPoint at = w.suiDBGrid1->visualRect(w.DataSource1->index(row, 0)).center();
         QTest::mouseClick(w.suiDBGrid1->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(w.ADOQuery2.currentRow().name, name);
+    }
+
+    // Fills the 更多条件 dialog as a parent would and presses OK.
+    static void setMoreFilters(TFName &w, const QString &fixed, int position, const QString &blocked, int sex)
+    {
+        QTimer::singleShot(0, &w, [&w, fixed, position, blocked, sex] {
+            auto *d = w.findChild<orv::FiltersDialog *>();
+            if (!d)
+                return;
+            d->findChild<QLineEdit *>(u"fixedCharacter"_s)->setText(fixed);
+            d->findChild<QComboBox *>(u"fixedPosition"_s)->setCurrentIndex(position);
+            d->findChild<QLineEdit *>(u"blocked"_s)->setText(blocked);
+            d->findChild<QComboBox *>(u"sex"_s)->setCurrentIndex(sex);
+            d->accept();
+        });
+        w.bMoreFilters->click();
     }
 
 private slots:
@@ -228,6 +248,52 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->wantedElements(), (QStringList{u"水"_s, u"土"_s}));
         QVERIFY(!again->cbCommonOnly->isChecked());
+    }
+
+    // 更多条件: each condition changes the next run of 刘's any-combination
+    // names (刘 德 华 林 安, 德 marked 男), and a new window shows it again.
+    void moreFilters_data()
+    {
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<int>("position"); // the dialog's index: 0 first, 1 second
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<int>("sex"); // 0 不限, 1 男, 2 女
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("pattern"); // every name matches it
+        QTest::newRow("辈分字 德 first") << u"德"_s << 0 << QString() << 0 << 5 << u"^德.$"_s;
+        QTest::newRow("辈分字 华 second") << u"华"_s << 1 << QString() << 0 << 5 << u"^.华$"_s;
+        QTest::newRow("blocked 德 林") << QString() << 0 << u"德，林"_s << 0 << 9 << u"^[^德林]+$"_s;
+        QTest::newRow("女: no 男 character") << QString() << 0 << QString() << 2 << 16 << u"^[^德]+$"_s;
+        QTest::newRow("男: all") << QString() << 0 << QString() << 1 << 25 << u"^..$"_s;
+    }
+    void moreFilters()
+    {
+        QFETCH(QString, fixed);
+        QFETCH(int, position);
+        QFETCH(QString, blocked);
+        QFETCH(int, sex);
+        QFETCH(int, count);
+        QFETCH(QString, pattern);
+        makeData();
+        orv::GenerationFilters wanted;
+        {
+            auto w = start();
+            QVERIFY(w);
+            setMoreFilters(*w, fixed, position, blocked, sex);
+            wanted = w->generationFilters();
+            QCOMPARE(wanted.fixedCharacter, fixed);
+            QVERIFY(generate(*w, m_dialogs));
+            const QStringList names = shownNames(*w);
+            QCOMPARE(names.size(), count);
+            const QRegularExpression re(pattern);
+            for (const QString &name : names)
+                QVERIFY2(re.match(name).hasMatch(), qPrintable(name));
+        }
+        auto again = start();
+        QVERIFY(again);
+        QVERIFY(again->generationFilters() == wanted);
+        QVERIFY(generate(*again, m_dialogs));
+        QCOMPARE(again->ADOQuery2.rowCount(), count);
     }
 };
 

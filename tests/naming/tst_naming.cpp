@@ -325,6 +325,110 @@ private slots:
         QCOMPARE(got, names);
     }
 
+    // The 更多条件 filters on two-character names of tones 2 and 1 (去凶).
+    // A fixed character comes in every reading, whatever its position's tone box.
+    void moreFilters_data()
+    {
+        QTest::addColumn<GenerationMode>("mode");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QStringList>("names"); // in pinyin order
+        const auto two = GenerationMode::TwoByTones;
+        QTest::newRow("fixed 行 at 1: both readings")
+            << two << u"行"_s << 1 << QStringList() << QString()
+            << QStringList{u"行安"_s, u"行丹"_s, u"行欧"_s, u"行安"_s, u"行丹"_s, u"行欧"_s};
+        QTest::newRow("fixed 欧 at 1: not of the first tone")
+            << two << u"欧"_s << 1 << QStringList() << QString()
+            << QStringList{u"欧安"_s, u"欧丹"_s, u"欧欧"_s};
+        QTest::newRow("fixed 阳 at 2: not of the second tone")
+            << two << u"阳"_s << 2 << QStringList() << QString()
+            << QStringList{u"博阳"_s, u"行阳"_s, u"行阳"_s, u"阳阳"_s};
+        QTest::newRow("fixed 晨 at 2: 去凶 still applies") << two << u"晨"_s << 2 << QStringList() << QString()
+                                                         << QStringList();
+        QTest::newRow("fixed 安 at 1, one character")
+            << GenerationMode::OneByTone << u"安"_s << 1 << QStringList() << QString() << QStringList{u"安"_s};
+        QTest::newRow("fixed 安 at 2, one character: none")
+            << GenerationMode::OneByTone << u"安"_s << 2 << QStringList() << QString() << QStringList();
+        QTest::newRow("blocked 行 丹") << two << QString() << 0 << QStringList{u"行"_s, u"丹"_s} << QString()
+                                      << QStringList{u"博安"_s, u"博欧"_s, u"阳安"_s, u"阳欧"_s};
+        QTest::newRow("blocked wins over fixed") << two << u"行"_s << 1 << QStringList{u"行"_s} << QString()
+                                                << QStringList();
+        QTest::newRow("男: no 女 character")
+            << two << QString() << 0 << QStringList() << u"男"_s
+            << QStringList{u"博安"_s, u"博欧"_s, u"行安"_s, u"行欧"_s, u"行安"_s, u"行欧"_s, u"阳安"_s, u"阳欧"_s};
+        QTest::newRow("女: no 男 character")
+            << two << QString() << 0 << QStringList() << u"女"_s
+            << QStringList{u"行安"_s, u"行丹"_s, u"行欧"_s, u"行安"_s, u"行丹"_s, u"行欧"_s};
+        QTest::newRow("either") << two << QString() << 0 << QStringList() << QString()
+                                << QStringList{u"博安"_s, u"博丹"_s, u"博欧"_s, u"行安"_s, u"行丹"_s, u"行欧"_s,
+                                               u"行安"_s, u"行丹"_s, u"行欧"_s, u"阳安"_s, u"阳丹"_s, u"阳欧"_s};
+    }
+    void moreFilters()
+    {
+        QFETCH(GenerationMode, mode);
+        QFETCH(QString, fixed);
+        QFETCH(int, position);
+        QFETCH(QStringList, blocked);
+        QFETCH(QString, sex);
+        QFETCH(QStringList, names);
+        orv::GenerationRequest r = request(mode, boxes({2}), 2);
+        r.filters.fixedCharacter = fixed;
+        r.filters.fixedPosition = position;
+        r.filters.blocked = blocked;
+        r.filters.sex = sex;
+        orv::Generate(m_db, r, {.statementFailed = [](const QString &m) { QFAIL(qPrintable(m)); }});
+        QStringList got;
+        for (const QString &row : candidates(u"id"_s))
+            got << row.section(u'|', 0, 0);
+        QCOMPARE(got, names);
+    }
+
+    // A quote or % in the block list is a character like any other: stored,
+    // restored and matched as itself (no pattern, no broken statement).
+    void blockListHoldsQuotesAndPercent()
+    {
+        for (const QString &c : {u"'"_s, u"%"_s})
+            m_db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing) VALUES(?,'x',1,'x',1,'0','','0','土')"_s,
+                      {c});
+        orv::GenerationRequest r = request(GenerationMode::TwoByTones, boxes({2}), 2);
+        r.filters.blocked = {u"%"_s, u"'"_s, u"安"_s};
+        r.filters.fixedCharacter = u"博"_s;
+        r.filters.fixedPosition = 1;
+        orv::Generate(m_db, r, {.statementFailed = [](const QString &m) { QFAIL(qPrintable(m)); }});
+        QStringList got;
+        for (const QString &row : candidates(u"id"_s))
+            got << row.section(u'|', 0, 0);
+        QCOMPARE(got, (QStringList{u"博丹"_s, u"博欧"_s}));
+        QCOMPARE(orv::RestoreFilters(m_db)->blocked, r.filters.blocked);
+
+        r.filters.blocked = {u"'"_s};
+        orv::Generate(m_db, r);
+        got.clear();
+        for (const QString &row : candidates(u"id"_s))
+            got << row.section(u'|', 0, 0);
+        QCOMPARE(got.filter(u"%"_s), QStringList{u"博%"_s});
+        QCOMPARE(got.filter(u"'"_s), QStringList());
+        QCOMPARE(got.size(), 4);
+    }
+
+    // A TFilter from before the fixed character and sex loads with their
+    // defaults, and the tables brought up to date take them.
+    void olderFilterTableLoads()
+    {
+        m_db.exec(u"DROP TABLE TFilter; DROP TABLE TBlock;"
+                  "CREATE TABLE TFilter (commonOnly INTEGER NOT NULL, elements TEXT NOT NULL) STRICT;"
+                  "INSERT INTO TFilter VALUES(1, '木');"_s);
+        std::optional<orv::GenerationFilters> stored = orv::RestoreFilters(m_db);
+        QVERIFY(stored);
+        QVERIFY(*stored == (orv::GenerationFilters{true, {u"木"_s}}));
+        orv::Schema::createMissingTables(m_db);
+        orv::GenerationFilters all{false, {}, u"子"_s, 2, {u"军"_s, u"建"_s}, u"女"_s};
+        orv::SaveFilters(m_db, all);
+        QVERIFY(*orv::RestoreFilters(m_db) == all);
+    }
+
     // The run keeps its filters with the surname record; a file without
     // TFilter (made before it) restores none.
     void filtersAreStoredWithTheSurname()
