@@ -5,6 +5,9 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# npm and the corpus cache live in the user's home; a bare environment may not name it.
+: "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"
+export HOME
 build="${ORVASEL_BUILD_DIR:-$root/build}"
 
 packages=(
