@@ -300,8 +300,9 @@ private slots:
         QCOMPARE(m_dialogs.shown.size(), 0);
     }
 
-    // A data file made before TBirth existed: the panel starts from the
-    // defaults, writes nothing, says nothing, and creates no table.
+    // A data file made before TBirth existed: start-up says once that the
+    // file is out of date; the panel starts from the defaults, writes
+    // nothing, says nothing more, and creates no table.
     void oldDataFileKeepsNothing()
     {
         makeDataFile(dataPath());
@@ -322,7 +323,9 @@ private slots:
         orv::Statement tables = db.prepare(u"SELECT count(*) FROM sqlite_master WHERE name='TBirth'"_s);
         QVERIFY(tables.step());
         QCOMPARE(tables.int64(0), 0);
-        QCOMPARE(m_dialogs.shown.size(), 0);
+        QCOMPARE(m_dialogs.shown.size(), 1);
+        QVERIFY(m_dialogs.texts(u"error"_s).first().contains(u"旧版本"_s));
+        QVERIFY(m_dialogs.details(u"error"_s).first().contains(u"TBirth"_s));
     }
 };
 
