@@ -276,8 +276,8 @@ void TFName::buildTopPanel()
     }
 
     // The conditions with no room here (辈分字, block list, sex) are in a dialog.
-    bMoreFilters = button(p, u"bMoreFilters"_s, u"更多条件…"_s, 400, 61, 55, 25);
-    bMoreFilters->setToolTip(u"辈分字、不用的字、性别"_s);
+    bMoreFilters = button(p, u"bMoreFilters"_s, u"更多…"_s, 400, 61, 55, 25);
+    bMoreFilters->setToolTip(u"更多条件：辈分字、不用的字、性别"_s);
 
     suiButton5 = button(p, u"suiButton5"_s, u"网上叫这个名子的人多吗"_s, 1, 129, 152, 27);
     suiButton6 = button(p, u"suiButton6"_s, u"五格分析"_s, 153, 129, 80, 27);
