@@ -124,13 +124,17 @@ int reduceTo81(int number)
 
 FiveGrids computeFiveGrids(int s1, int s2, int g1, int g2)
 {
+    // A one-character surname or given name counts one stroke more (the
+    // "borrowed" stroke); 外 is taken from the unreduced sums.
+    const int heaven = s2 ? s1 + s2 : s1 + 1;
+    const int person = (s2 ? s2 : s1) + g1;
+    const int earth = g2 ? g1 + g2 : g1 + 1;
     FiveGrids g;
-    g.heaven = reduceTo81(s2 ? s1 + s2 : s1 + 1);
-    g.person = reduceTo81((s2 ? s2 : s1) + g1);
-    g.earth = reduceTo81(g2 ? g1 + g2 : g1 + 1);
+    g.heaven = reduceTo81(heaven);
+    g.person = reduceTo81(person);
+    g.earth = reduceTo81(earth);
     g.total = reduceTo81(s1 + s2 + g1 + g2);
-    // From the unreduced sums, so that 外 stays what the strokes make it.
-    g.outer = reduceTo81((s2 ? s1 + s2 : s1 + 1) + (g2 ? g1 + g2 : g1 + 1) - ((s2 ? s2 : s1) + g1));
+    g.outer = reduceTo81(heaven + earth - person);
     return g;
 }
 
