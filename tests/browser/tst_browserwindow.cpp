@@ -73,11 +73,11 @@ class TestBrowserWindow : public QObject
         if (!QTest::qWaitForWindowExposed(w.get()))
             return nullptr;
         w->suiEdit1->setText(u"张"_s);
-        w->FXingPY = u"zhāng"_s;
-        w->FXingYD = u"1"_s;
-        w->FXingStrokes = u"7"_s;
-        w->FXingWuxing = u"火"_s;
-        w->FXingXiong = u"0"_s;
+        w->session().surname.py = u"zhāng"_s;
+        w->session().surname.yd = u"1"_s;
+        w->session().surname.strokes = u"7"_s;
+        w->session().surname.wuxing = u"火"_s;
+        w->session().surname.xiong = u"0"_s;
         return w;
     }
     static QPoint cell(TFName &w, int row, int column = 0)
@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(remarks, (QStringList{u"many"_s, u"seven"_s, u"surname"_s}));
 
         // A surname stroke text that is no number stops after Edit5.
-        w->FXingStrokes = u"x"_s;
-        w->FXingXiong = u"1"_s;
+        w->session().surname.strokes = u"x"_s;
+        w->session().surname.xiong = u"1"_s;
         QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1));
         QCOMPARE(w->Edit1->text(), u"张七"_s);
         QCOMPARE(w->Edit6->text(), u"12"_s);
