@@ -60,9 +60,7 @@ class TestWindowGeneration : public QObject
 
     std::unique_ptr<TFName> start(ScriptedDialogs &dialogs)
     {
-        auto w = std::make_unique<TFName>(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &dialogs);
-        w->show();
-        return w;
+        return startWindow(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &dialogs);
     }
     QStringList names() { return column(dataPath(), u"select Name from tName order by id"_s); }
     QStringList stored() { return column(dataPath(), u"select word,xing,Dao,strokes,wuxing,xiong from TXing"_s); }

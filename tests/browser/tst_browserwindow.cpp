@@ -50,27 +50,12 @@ class TestBrowserWindow : public QObject
                     "SELECT '三' || char(19968 + i), 'sān', '1', 'san', '金', 3, '00', '', 0, 0 FROM n"_s,
                     {more});
     }
-    // Windows are closed, then kept till the end: deleting a shown window
-    // whose web pages have started crashes Qt WebEngine 6.4 now and then
-    // (in WebContentsAdapter::initialize, from QWidgetPrivate::reparentFocusWidgets).
-    static inline QList<TFName *> s_parked;
-    struct Closer
-    {
-        void operator()(TFName *w) const
-        {
-            w->close();
-            w->hide();
-            s_parked << w;
-        }
-    };
-    using Window = std::unique_ptr<TFName, Closer>;
+    using Window = ParkedWindow;
 
     Window start()
     {
-        Window w(new TFName(dataPath(), shortlistPath(), &m_dialogs));
-        w->resize(900, 700);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
+        Window w = startParkedWindow(dataPath(), shortlistPath(), &m_dialogs, {900, 700});
+        if (!w)
             return nullptr;
         w->suiEdit1->setText(u"张"_s);
         w->session().surname.py = u"zhāng"_s;
