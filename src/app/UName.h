@@ -1,16 +1,12 @@
 #pragma once
 
-#include "CandidateCommands.h"
-#include "CandidateView.h"
-#include "Database.h"
 #include "Dialogs.h"
 #include "GenerationFilters.h"
-#include "Query.h"
+#include "Session.h"
 
 #include <QWidget>
 
 #include <array>
-
 #include <functional>
 #include <memory>
 
@@ -21,21 +17,20 @@ class QLineEdit;
 class QMenu;
 class QModelIndex;
 class QPainter;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QStyleOptionViewItem;
 class QUrl;
 class QWebEngineView;
 
 namespace orv {
-class AdStrip;
 class AnalysisPanel;
 class BirthTimePanel;
+class CandidateBrowser;
 class CandidateModel;
-class CopyLock;
-class SearchPages;
-enum class WordListFormat;
+class GenerationPanel;
+class ShortlistPanel;
+class WebLookups;
+class WordListPage;
 namespace skin {
 class Button;
 class ComboBox;
@@ -49,30 +44,31 @@ class SpinEdit;
 } // namespace skin
 } // namespace orv
 
-class GridDelegate;
 class GenerationProgress;
 
-// The one window of Orvasel. Components keep their designer names; every event
-// is bound to the handler of the same name, and every handler runs inside one
-// guard that shows an error through the dialog interface instead of letting it
-// cross the event loop. The handlers are thin: the work lives in the subsystems.
+// The one window of Orvasel: a form that builds its controls under their
+// designer names (UNameLayout.cpp) and binds every event to the handler of the
+// same name. The handlers are thin: they forward to the controller of their
+// role, and each runs inside one guard that shows an error through the dialog
+// interface instead of letting it cross the event loop.
 class TFName : public QWidget
 {
     Q_OBJECT
 public:
     // The data file and the shortlist file lie beside the executable; tests
-    // pass files of their own.
-    // A test passes its own dialogs, which then answer FormCreate's too.
+    // pass files of their own, and their own dialogs, which then answer
+    // FormCreate's too.
     explicit TFName(const QString &dataFile = QString(), const QString &shortlistFile = QString(),
                     orv::Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
     ~TFName() override;
 
     // Dialogs go through this interface; a test installs its own. Not owned.
     void setDialogs(orv::Dialogs *dialogs);
-    [[nodiscard]] orv::Dialogs &dialogs() const { return *m_dialogs; }
+    [[nodiscard]] orv::Dialogs &dialogs() const { return m_session.dialogs(); }
 
-    [[nodiscard]] const QString &dataFile() const { return m_dataFile; }
-    [[nodiscard]] const QString &shortlistFile() const { return m_shortlistFile; }
+    [[nodiscard]] const QString &dataFile() const { return m_session.dataFile(); }
+    [[nodiscard]] const QString &shortlistFile() const { return m_session.shortlistFile(); }
+    [[nodiscard]] orv::Session &session() { return m_session; }
 
     // Runs a handler; an error it raises goes to the default error display.
     // Returns false when the handler failed.
@@ -91,7 +87,6 @@ public:
     void suiDBGrid1CellClick();
     void CheckBox1Click();
     void suiDBGrid1DblClick();
-    void suiDBGrid1DrawDataCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
     void suiButton3Click();
     void suiButton4Click();
     void suiDBGrid1DrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
@@ -102,7 +97,6 @@ public:
     void N5Click();
     void N6Click();
     void N8Click();
-    void ADOQuery2AfterScroll();
     void WebBrowser1DocumentComplete(bool ok);
     void N7Click();
     void cn1Click();
@@ -119,31 +113,31 @@ public:
     void suiButton9Click();
     void suiButton10Click();
     void Memo2DblClick();
+    void moreFiltersClick();
 
     // --- judging a name ---
-    // Ticks exactly the given elements (金 木 水 火 土; others are ignored)
-    // for the next run: a given name must hold at least one of them.
     void setWantedElements(const QStringList &elements);
     [[nodiscard]] QStringList wantedElements() const;
     // Every generation condition: the top panel's and the 更多条件 dialog's.
     [[nodiscard]] orv::GenerationFilters generationFilters() const;
-    void moreFiltersClick();
     // The score a run writes weighs the five grids when the analysis panel's
     // box is ticked (and the wanted elements always).
     [[nodiscard]] bool fiveGridsInScore() const;
     // Made by the first 五格分析 that has no web address set; null till then.
     [[nodiscard]] orv::AnalysisPanel *analysisPanel() const { return m_analysisPanel; }
-
-    // --- web lookups ---
-    // The strip to its page; the four search tabs to their start pages, or to
-    // a search for a chosen candidate (given name in the engines, full name in "so").
-    void NavigateAdStrip();
-    void NavigateStartPages();
-    void NavigateSearchPages(const QString &givenName, const QString &fullName);
-    void OpenInSystemBrowser(const QUrl &address);
-
     // The birth-time panel (生辰分字), made on first use.
     orv::BirthTimePanel *birthPanel();
+
+    // --- web lookups ---
+    void NavigateSearchPages(const QString &givenName, const QString &fullName);
+
+    // --- the controllers ---
+    [[nodiscard]] orv::GenerationPanel *generation() const { return m_generation; }
+    [[nodiscard]] orv::CandidateBrowser *browser() const { return m_browser; }
+    [[nodiscard]] orv::ShortlistPanel *shortlist() const { return m_shortlist; }
+
+    // Runs a delete or insert on the connection, opening it first when it is closed.
+    void execute(const QString &sql, const QVariantList &params = {});
 
     // --- components ---
     orv::skin::Form *suiForm1 = nullptr;
@@ -167,8 +161,6 @@ public:
     QCheckBox *cbNameReading = nullptr; // generation: only the reading used in given names
     QCheckBox *cbCommonOnly = nullptr;  // generation: only common characters
     orv::skin::Button *bMoreFilters = nullptr; // 更多条件…
-    // The 更多条件 dialog's conditions (fixed character, block list, sex).
-    orv::GenerationFilters m_moreFilters;
     std::array<QCheckBox *, 5> cbElements{}; // generation: wanted elements 金 木 水 火 土
     orv::skin::Memo *suiMemo1 = nullptr, *Memo1 = nullptr, *Memo2 = nullptr;
     orv::skin::PageControl *suiPageControl1 = nullptr;
@@ -183,83 +175,41 @@ public:
     QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr,
             *N7 = nullptr, *cn1 = nullptr, *N8 = nullptr;
 
-    // The connection and the query roles.
-    orv::Database adoConnData;
-    orv::CandidateView ADOQuery2{&adoConnData}; // the candidate view
-    orv::Query ADOQuery3{&adoConnData}; // remarks and the stored surname
-    orv::Query ADOQuery4{&adoConnData}; // sound look-ups
-    orv::CandidateModel *DataSource1 = nullptr; // the grid's data source
+private:
+    orv::Session m_session;
 
-    // The surname record.
-    QString FXingWord, FXingPY, FXingYD, FXingStrokes, FXingWuxing, FXingXiong;
-    bool FStopRequested = false;
-    // A generation run is going (its loop pumps the event queue).
-    bool FGenerating = false;
-
-    // Runs a delete or insert on the connection, opening it first when it is closed.
-    void execute(const QString &sql, const QVariantList &params = {});
-    // Opens the connection on the data file; the error names the file and the
-    // command that makes it.
-    void openConnection();
-    // The grid's own drawing of a cell, for a handler that draws nothing special.
-    void defaultDrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
-    void drawCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
-                  const QString &text, bool atCorner);
+public:
+    // The session's parts under the designer's names: the connection, the
+    // candidate view and the grid's data source.
+    orv::Database &adoConnData = m_session.db;
+    orv::CandidateView &ADOQuery2 = m_session.candidates;
+    orv::CandidateModel *DataSource1 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void RestoreSurname();
-    // A shortlist that could not be written: write it again, elsewhere, or not.
-    void saveShortlistAtClose();
-    // Both generate buttons: confirmation, checks, the run, the view reopened.
-    void GenerateCandidates(bool anyCombination);
-    // The exclusion boxes CheckBox2 … CheckBox10, ticked or not.
-    [[nodiscard]] std::array<bool, 9> exclusionBoxes() const;
     // The analysis panel on the current candidate (or its hint without one).
     void showAnalysis();
-    orv::AdStrip *adStrip();
-    orv::SearchPages *searchPages();
-    // Loads the lines of Memo1 in one of the test page's formats.
-    void ImportMemoLines(orv::WordListFormat format);
-    // The grid over a window of the candidate view, its scroll bar and keys.
-    void bindCandidateGrid();
-    // Runs an open of the candidate view with a wait cursor and progress.
-    void openCandidates(const std::function<void()> &open);
-    void sortCandidates(orv::SortKey key);
-    // The status line: the pattern with the view's row count for %1.
-    void showCount(const QString &pattern);
     void buildWindow();
     void buildTopPanel();
     void buildPages();
+    void makeControllers();
     void bindEvents();
     // Enter in the surname edit, Esc, Ctrl+F and F3 (WindowKeys.cpp).
     void bindKeys();
-    // F3: the search again when its text changed, else the result's next row.
-    void findNext();
 
-    QString m_dataFile;
-    QString m_shortlistFile;
     std::unique_ptr<orv::MessageBoxDialogs> m_messageBoxes;
-    orv::Dialogs *m_dialogs = nullptr;
-    GridDelegate *m_gridDelegate = nullptr;
-    QProgressBar *FOpenProgress = nullptr; // shown while a sort or search lists millions of rows
+    orv::GenerationPanel *m_generation = nullptr;
+    orv::CandidateBrowser *m_browser = nullptr;
+    orv::ShortlistPanel *m_shortlist = nullptr;
+    orv::WebLookups *m_web = nullptr;
+    orv::WordListPage *m_wordLists = nullptr;
+    orv::AnalysisPanel *m_analysisPanel = nullptr;
+    orv::BirthTimePanel *m_birthPanel = nullptr;
     bool m_shown = false;
-    // This running copy's lock beside the data file.
-    std::unique_ptr<orv::CopyLock> m_copyLock;
-    // The data file cannot be written: found at start, told once.
-    bool m_readOnly = false;
-    // The shortlist memo holds a change its file did not take.
-    bool m_shortlistUnsaved = false;
     // The window was closed during a run: close once the run has stopped.
     bool m_closeAfterRun = false;
     bool m_closing = false; // inside the close, which may wait for the compaction
-    // The text of the search the view shows, if it shows one.
-    QString m_searchedText;
-    orv::AdStrip *m_adStrip = nullptr;
-    orv::AnalysisPanel *m_analysisPanel = nullptr;
-    orv::SearchPages *m_searchPages = nullptr;
-    orv::BirthTimePanel *m_birthPanel = nullptr;
 };

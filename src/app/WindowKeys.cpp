@@ -1,7 +1,7 @@
 // The window's keys: each drives a control and says so in its tooltip.
 #include "UName.h"
 
-#include "CandidateModel.h"
+#include "CandidateBrowser.h"
 #include "Skin.h"
 
 #include <QApplication>
@@ -35,19 +35,5 @@ void TFName::bindKeys()
         Edit4->setFocus(Qt::ShortcutFocusReason);
         Edit4->selectAll();
     });
-    key(QKeySequence(Qt::Key_F3), [this] { findNext(); });
-}
-
-void TFName::findNext()
-{
-    if (m_searchedText.isEmpty() || Edit4->text() != m_searchedText || !ADOQuery2.isActive()) {
-        suiButton2->click();
-        return;
-    }
-    if (!ADOQuery2.hasCurrentRow())
-        return;
-    // The next row of the result, round to the first after the last.
-    const qint64 next = ADOQuery2.currentPosition() + 1;
-    ADOQuery2.setCurrentPosition(next < ADOQuery2.rowCount() ? next : 0);
-    suiDBGrid1->setFocus();
+    key(QKeySequence(Qt::Key_F3), [this] { m_browser->findNext(); });
 }

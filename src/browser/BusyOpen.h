@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitCursor.h"
+
 #include <functional>
 
 namespace orv {
@@ -20,7 +22,7 @@ public:
 
 private:
     CandidateView &m_view;
-    bool m_cursor = false;
+    WaitCursor m_cursor;
 };
 
 } // namespace orv

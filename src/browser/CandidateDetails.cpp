@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Query.h"
+#include "Text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,19 +10,13 @@ namespace orv {
 
 QString firstCharacter(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    const qsizetype n = text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate() ? 2 : 1;
-    return text.left(n);
+    return wholeCharacters(text.left(2)).value(0);
 }
 
 QString lastCharacter(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    const qsizetype size = text.size();
-    const qsizetype n = size > 1 && text.at(size - 1).isLowSurrogate() && text.at(size - 2).isHighSurrogate() ? 2 : 1;
-    return text.right(n);
+    const QStringList last = wholeCharacters(text.right(2));
+    return last.isEmpty() ? QString() : last.last();
 }
 
 qint64 fullNameStrokes(const QString &surnameStrokes, const QVariant &candidateStrokes)

@@ -9,23 +9,23 @@ namespace orv {
 
 class Query;
 
-// The surname record's texts as the window keeps them (FXingPY and so on).
+// The surname record's texts a candidate's details are made with.
 struct SurnameTexts
 {
     QString py, yd, strokes, wuxing, xiong;
 };
 
-// What a cell click writes into the detail edits.
+// A candidate's details, in the order they are shown.
 struct CandidateDetails
 {
-    QString fullName;  // Edit1: the surname edit's text and the given name
-    QString pinyin;    // Edit2
-    QString tones;     // Edit3
-    QString elements;  // Edit5
-    QString strokes;   // Edit6: the full name's strokes in decimal
-    QString xiong;     // Edit7: "凶(不雅)" or empty
-    // False when the surname's stroke text is not a decimal number: the click
-    // then stops after Edit5 and keeps the rest as it was.
+    QString fullName;  // the surname as typed and the given name
+    QString pinyin;
+    QString tones;
+    QString elements;
+    QString strokes;   // the full name's strokes in decimal
+    QString xiong;     // "凶(不雅)" or empty
+    // False when the surname's stroke text is not a decimal number: the
+    // details then stop after the elements and keep the rest as it was.
     bool strokesValid = true;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
@@ -15,6 +16,19 @@ namespace orv {
     while (end > begin && text.at(end - 1).unicode() <= 32)
         --end;
     return text.mid(begin, end - begin);
+}
+
+// The text as whole characters: a character beyond the Basic Multilingual
+// Plane (a surrogate pair) is one; a lone surrogate is one as well.
+[[nodiscard]] inline QStringList wholeCharacters(const QString &text)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        out << text.mid(i, n);
+        i += n;
+    }
+    return out;
 }
 
 } // namespace orv

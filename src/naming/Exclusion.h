@@ -7,7 +7,8 @@
 
 namespace orv {
 
-// The ticked states of the exclusion boxes CheckBox2 … CheckBox10, in that order.
+// Which kinds of character to leave out, in this order: inauspicious, the
+// surname's own, male, female, metal, wood, water, fire, earth.
 using ExclusionBoxes = std::array<bool, 9>;
 
 // The conditions of the ticked boxes, each beginning " and  ", in box order;

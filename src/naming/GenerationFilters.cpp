@@ -1,6 +1,7 @@
 #include "GenerationFilters.h"
 
 #include "Database.h"
+#include "Text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +16,7 @@ const QStringList &elementNames()
 QStringList charactersOf(const QString &text)
 {
     QStringList out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString c = text.mid(i, width);
-        i += width - 1;
+    for (const QString &c : wholeCharacters(text)) {
         if (c.at(0).isSpace() || u",，、;；"_s.contains(c) || out.contains(c))
             continue;
         out << c;

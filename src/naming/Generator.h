@@ -21,8 +21,8 @@ enum class GenerationMode {
 struct GenerationRequest
 {
     GenerationMode mode = GenerationMode::TwoByTones;
-    QString surname;           // the surname edit's text
-    ExclusionBoxes exclusion{}; // CheckBox2 … CheckBox10
+    QString surname;           // as typed; resolved and stored by the run
+    ExclusionBoxes exclusion{}; // the characters to leave out, by kind
     // Only the reading each character has in given names (强 qiáng, not
     // qiǎng or jiàng): one candidate per name instead of one per reading.
     bool nameReadingsOnly = false;
@@ -40,9 +40,9 @@ struct GenerationRequest
 // All optional. They run on the caller's thread, between statements.
 struct GenerationCallbacks
 {
-    // After the look-up, before the record is stored (FXing… fields, Edit2/Edit3).
+    // After the look-up, before the record is stored.
     std::function<void(const SurnameRecord &)> surnameResolved;
-    // Before each dictionary row's statement (Label5).
+    // Before each dictionary row's statement.
     std::function<void(const QString &word)> rowStarted;
     // After every character and after each set-up step: let the window live.
     std::function<void()> pump;

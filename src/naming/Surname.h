@@ -9,16 +9,16 @@ namespace orv {
 class Database;
 class Query;
 
-// What the dictionary says about the surname: the six texts the window keeps
-// (FXingWord … FXingXiong) and stores as the one row of TXing.
+// What the dictionary says about the surname: six texts, stored as the one
+// row of TXing.
 struct SurnameRecord
 {
-    QString word;    // FXingWord, TXing.word
-    QString py;      // FXingPY, TXing.xing
-    QString yd;      // FXingYD, TXing.Dao
-    QString strokes; // FXingStrokes, TXing.strokes
-    QString wuxing;  // FXingWuxing, TXing.wuxing
-    QString xiong;   // FXingXiong, TXing.xiong
+    QString word;    // TXing.word
+    QString py;      // TXing.xing
+    QString yd;      // TXing.Dao: the tones
+    QString strokes; // TXing.strokes
+    QString wuxing;  // TXing.wuxing: the elements
+    QString xiong;   // TXing.xiong: the inauspicious mark
 
     friend bool operator==(const SurnameRecord &, const SurnameRecord &) = default;
 };

@@ -17,8 +17,9 @@ namespace orv::skin {
 
 namespace {
 
-const QString FaceCss = u"#e7e7e7"_s;
-const QString BorderCss = u"#7f7f7f"_s;
+// The palette's colours as style sheets name them.
+const QString FaceCss = FaceColor.name();
+const QString BorderCss = BorderColor.name();
 
 QToolButton *titleButton(QWidget *parent, const QString &name, const QColor &color, const QString &tip)
 {

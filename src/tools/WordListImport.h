@@ -7,20 +7,21 @@ namespace orv {
 
 class Database;
 
-// The line formats of the test page's five importers, one per target table.
+// The line formats of the five word-list importers, one per target table. The
+// flag (BF) and the element (WuXing) some formats take come with the call.
 // Positions are counted in characters; a character outside the Basic
 // Multilingual Plane is one character.
 enum class WordListFormat {
-    NewWord,   // Button2: Word before the first "(", WuXing the one character after
-               // it, BF from Edit8 -> TnewWord
-    WordDesc,  // Button3: Word before the first "：" (trimmed), WuXing from Edit9,
-               // BF from Edit8, Remark the line -> TWordDesc
-    WordDesc2, // Button4: Word before the first "（", BF between it and the first
-               // "划", Remark the line -> TWordDesc2
-    WordDesc3, // Button5: Word before the first "：", Remark the line, BF from
-               // Edit8 -> TWordDesc3
-    WordDiao,  // Button6: Word the first character, PY the rest of the line,
-               // blanks kept -> TwordDiao
+    NewWord,   // Word before the first "(", WuXing the one character after it,
+               // BF the given flag -> TnewWord
+    WordDesc,  // Word before the first "：" (trimmed), WuXing the given element,
+               // BF the given flag, Remark the line -> TWordDesc
+    WordDesc2, // Word before the first "（", BF between it and the first "划",
+               // Remark the line -> TWordDesc2
+    WordDesc3, // Word before the first "：", Remark the line, BF the given
+               // flag -> TWordDesc3
+    WordDiao,  // Word the first character, PY the rest of the line, blanks
+               // kept -> TwordDiao
 };
 
 // What an import did, for the window to show.
@@ -28,7 +29,7 @@ struct WordListImportResult
 {
     QStringList storedLines; // the lines stored, trimmed, in order
     QStringList failures;    // one message per failed line, naming the line
-    QStringList keptLines;   // what Memo1 holds afterwards: the lines not stored
+    QStringList keptLines;   // the lines not stored, to be corrected and loaded again
 };
 
 // Loads the pasted lines into the format's table, one row per line that is not

@@ -101,21 +101,6 @@ QUrl build(Address address, const Values &values = {})
     return url;
 }
 
-// Whole characters: a character outside the Basic Multilingual Plane is one.
-QStringList characters(const QString &text)
-{
-    QStringList out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()
-                             && text.at(i + 1).isLowSurrogate())
-                                ? 2
-                                : 1;
-        out << text.mid(i, n);
-        i += n - 1;
-    }
-    return out;
-}
-
 void load(QSettings &settings)
 {
     settings.beginGroup(SettingsGroup);
@@ -256,7 +241,7 @@ QUrl popularitySearch(const QString &fullName)
 QUrl nameAnalysis(const QString &surname, const QString &givenName)
 {
     // The first and the last character; one character has no second.
-    const QStringList chars = characters(givenName);
+    const QStringList chars = wholeCharacters(givenName);
     return build(Address::FiveGrid, {{u"{surname}"_s, surname},
                                      {u"{given}"_s, givenName},
                                      {u"{name1}"_s, chars.value(0)},

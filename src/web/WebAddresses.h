@@ -93,11 +93,13 @@ void clearBaseOverrides();
 
 // The addresses opened in the system browser; an empty address when the
 // setting is empty (the window then says where the feature will be).
-[[nodiscard]] QUrl popularitySearch(const QString &fullName);                      // suiButton5
-[[nodiscard]] QUrl nameAnalysis(const QString &surname, const QString &givenName); // suiButton6
-[[nodiscard]] QUrl birthCharacters();                                           // suiButton8
-[[nodiscard]] QUrl comDomainCheck(const QString &py1);                          // N7
-[[nodiscard]] QUrl cnDomainCheck(const QString &py1);                           // cn1
+// How many bear the full name; the name analysis; the characters for a birth
+// time; whether the .com and the .cn domain of the toneless pinyin are free.
+[[nodiscard]] QUrl popularitySearch(const QString &fullName);
+[[nodiscard]] QUrl nameAnalysis(const QString &surname, const QString &givenName);
+[[nodiscard]] QUrl birthCharacters();
+[[nodiscard]] QUrl comDomainCheck(const QString &py1);
+[[nodiscard]] QUrl cnDomainCheck(const QString &py1);
 
 // The toneless pinyin without leading and trailing blanks and control
 // characters (below code 33); blanks inside it stay.

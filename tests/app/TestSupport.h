@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "Schema.h"
+#include "UName.h"
 #include "WebAddresses.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <deque>
+#include <memory>
 
 // Records every dialog and answers questions from a queue (No when it is empty).
 class ScriptedDialogs : public orv::Dialogs
@@ -83,6 +85,44 @@ inline void makeDataFile(const QString &path)
 {
     orv::Database db(path, orv::Database::OpenMode::Create);
     orv::Schema::createMissingTables(db);
+}
+
+// A window on the test's files, shown.
+inline std::unique_ptr<TFName> startWindow(const QString &dataFile, const QString &shortlistFile,
+                                           orv::Dialogs *dialogs)
+{
+    auto w = std::make_unique<TFName>(dataFile, shortlistFile, dialogs);
+    w->show();
+    return w;
+}
+
+// Windows are closed, then kept till the end: deleting a shown window whose
+// web pages have started crashes Qt WebEngine 6.4 now and then (in
+// WebContentsAdapter::initialize, from QWidgetPrivate::reparentFocusWidgets).
+struct ParkingCloser
+{
+    static inline QList<TFName *> parked;
+    void operator()(TFName *w) const
+    {
+        w->close();
+        w->hide();
+        parked << w;
+    }
+};
+using ParkedWindow = std::unique_ptr<TFName, ParkingCloser>;
+
+// A window on the test's files, of the given size (else its own), shown and
+// exposed; null when it never shows.
+inline ParkedWindow startParkedWindow(const QString &dataFile, const QString &shortlistFile, orv::Dialogs *dialogs,
+                                      QSize size = {})
+{
+    ParkedWindow w(new TFName(dataFile, shortlistFile, dialogs));
+    if (size.isValid())
+        w->resize(size);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    return w;
 }
 
 #define ORVASEL_GUI_TEST_MAIN(TestClass)                                                                          \

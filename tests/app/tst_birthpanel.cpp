@@ -68,26 +68,9 @@ class TestBirthPanel : public QObject
 
     QString dataPath() const { return m_dir->filePath(u"data.db"_s); }
 
-    // Windows are closed, then kept till the end: deleting a shown window
-    // whose web pages have started crashes Qt WebEngine 6.4 now and then.
-    static inline QList<TFName *> s_parked;
-    struct Closer
-    {
-        void operator()(TFName *w) const
-        {
-            w->close();
-            w->hide();
-            s_parked << w;
-        }
-    };
-    using Window = std::unique_ptr<TFName, Closer>;
+    using Window = ParkedWindow;
 
-    Window start()
-    {
-        Window w(new TFName(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &m_dialogs));
-        w->show();
-        return QTest::qWaitForWindowExposed(w.get()) ? std::move(w) : nullptr;
-    }
+    Window start() { return startParkedWindow(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &m_dialogs); }
 
     static orv::BirthRecord sample()
     {

@@ -232,7 +232,7 @@ private slots:
         } else if (fault == u"surname"_s) {
             generate(*w, dialogs, text);
             QCOMPARE(dialogs.texts(u"inform"_s), QStringList{QString::fromUtf16(orv::BadSurnameMessage)});
-            QCOMPARE(w->FXingWord, u"欧阳"_s);
+            QCOMPARE(w->session().surname.word, u"欧阳"_s);
             QCOMPARE(w->ADOQuery2.rowCount(), 2);
         } else if (fault == u"search"_s) {
             w->Edit4->setText(text);

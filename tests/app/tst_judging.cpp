@@ -49,25 +49,12 @@ class TestJudging : public QObject
                 "('鬯','chàng',4,'chang',10,'0','','0','木','',10,'古时祭祀用的香酒',0,NULL,NULL)"_s);
     }
 
-    // Windows are parked, not deleted, as in the other window tests (Qt WebEngine).
-    static inline QList<TFName *> s_parked;
-    struct Closer
-    {
-        void operator()(TFName *w) const
-        {
-            w->close();
-            w->hide();
-            s_parked << w;
-        }
-    };
-    using Window = std::unique_ptr<TFName, Closer>;
+    using Window = ParkedWindow;
 
     Window start()
     {
-        Window w(new TFName(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &m_dialogs));
-        w->resize(900, 700);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
+        Window w = startParkedWindow(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &m_dialogs, {900, 700});
+        if (!w)
             return nullptr;
         w->suiEdit1->setText(u"刘"_s);
         return w;

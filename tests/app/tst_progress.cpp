@@ -37,8 +37,7 @@ class TestProgress : public QObject
 
     std::unique_ptr<TFName> start(ScriptedDialogs &dialogs)
     {
-        auto w = std::make_unique<TFName>(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &dialogs);
-        w->show();
+        auto w = startWindow(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &dialogs);
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w.get()))
             qFatal("the window did not become active");

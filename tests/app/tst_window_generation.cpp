@@ -3,6 +3,7 @@
 
 #include "CandidateModel.h"
 #include "Exclusion.h"
+#include "GenerationPanel.h"
 #include "Surname.h"
 #include "Skin.h"
 #include "UName.h"
@@ -59,9 +60,7 @@ class TestWindowGeneration : public QObject
 
     std::unique_ptr<TFName> start(ScriptedDialogs &dialogs)
     {
-        auto w = std::make_unique<TFName>(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &dialogs);
-        w->show();
-        return w;
+        return startWindow(dataPath(), m_dir->filePath(u"orvasel.txt"_s), &dialogs);
     }
     QStringList names() { return column(dataPath(), u"select Name from tName order by id"_s); }
     QStringList stored() { return column(dataPath(), u"select word,xing,Dao,strokes,wuxing,xiong from TXing"_s); }
@@ -103,8 +102,8 @@ private slots:
         QCOMPARE(w->Edit5->text(), u"火"_s);
         QCOMPARE(w->Edit6->text(), u"4"_s);
         QCOMPARE(w->Edit7->text(), u"0"_s);
-        QCOMPARE(w->FXingWord, u"丹"_s);
-        QCOMPARE(w->FXingStrokes, u"4"_s);
+        QCOMPARE(w->session().surname.word, u"丹"_s);
+        QCOMPARE(w->session().surname.strokes, u"4"_s);
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -131,7 +130,7 @@ private slots:
         // Tones 2 and 1 without the inauspicious: 华 明 阳 × 安 欧.
         QCOMPARE(names(), (QStringList{u"华安"_s, u"华欧"_s, u"明安"_s, u"明欧"_s, u"阳安"_s, u"阳欧"_s}));
         QCOMPARE(stored(), QStringList{u"欧阳|ōuyáng|12|14|土火|00"_s});
-        QCOMPARE(w->FXingPY, u"ōuyáng"_s);
+        QCOMPARE(w->session().surname.py, u"ōuyáng"_s);
         QCOMPARE(w->Edit2->text(), u"ōuyáng"_s);
         QCOMPARE(w->Edit3->text(), u"12"_s);
         QCOMPARE(w->Label5->text(), u"阳"_s);
@@ -185,13 +184,13 @@ private slots:
         w->suiSpinEdit1->setValue(count);
         w->suiComboBox1->setCurrentText(firstTone);
         w->suiComboBox2->setCurrentText(secondTone);
-        w->FStopRequested = true;
+        w->generation()->requestStop();
         w->suiButton1->click();
-        QVERIFY(!w->FStopRequested);
+        QVERIFY(!w->generation()->stopRequested());
         QCOMPARE(dialogs.texts(u"inform"_s), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(names(), QStringList{u"旧"_s});
         QCOMPARE(stored(), QStringList{u"丹|dān|1|4|火|0"_s});
-        QCOMPARE(w->FXingWord, u"丹"_s);
+        QCOMPARE(w->session().surname.word, u"丹"_s);
         QVERIFY(w->suiButton1->isEnabled());
         QVERIFY(w->DataSource1->isEnabled());
         QCOMPARE(w->DataSource1->rowCount(), 1);

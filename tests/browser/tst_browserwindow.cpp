@@ -50,34 +50,19 @@ class TestBrowserWindow : public QObject
                     "SELECT '三' || char(19968 + i), 'sān', '1', 'san', '金', 3, '00', '', 0, 0 FROM n"_s,
                     {more});
     }
-    // Windows are closed, then kept till the end: deleting a shown window
-    // whose web pages have started crashes Qt WebEngine 6.4 now and then
-    // (in WebContentsAdapter::initialize, from QWidgetPrivate::reparentFocusWidgets).
-    static inline QList<TFName *> s_parked;
-    struct Closer
-    {
-        void operator()(TFName *w) const
-        {
-            w->close();
-            w->hide();
-            s_parked << w;
-        }
-    };
-    using Window = std::unique_ptr<TFName, Closer>;
+    using Window = ParkedWindow;
 
     Window start()
     {
-        Window w(new TFName(dataPath(), shortlistPath(), &m_dialogs));
-        w->resize(900, 700);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
+        Window w = startParkedWindow(dataPath(), shortlistPath(), &m_dialogs, {900, 700});
+        if (!w)
             return nullptr;
         w->suiEdit1->setText(u"张"_s);
-        w->FXingPY = u"zhāng"_s;
-        w->FXingYD = u"1"_s;
-        w->FXingStrokes = u"7"_s;
-        w->FXingWuxing = u"火"_s;
-        w->FXingXiong = u"0"_s;
+        w->session().surname.py = u"zhāng"_s;
+        w->session().surname.yd = u"1"_s;
+        w->session().surname.strokes = u"7"_s;
+        w->session().surname.wuxing = u"火"_s;
+        w->session().surname.xiong = u"0"_s;
         return w;
     }
     static QPoint cell(TFName &w, int row, int column = 0)
@@ -127,8 +112,8 @@ private slots:
         QCOMPARE(remarks, (QStringList{u"many"_s, u"seven"_s, u"surname"_s}));
 
         // A surname stroke text that is no number stops after Edit5.
-        w->FXingStrokes = u"x"_s;
-        w->FXingXiong = u"1"_s;
+        w->session().surname.strokes = u"x"_s;
+        w->session().surname.xiong = u"1"_s;
         QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1));
         QCOMPARE(w->Edit1->text(), u"张七"_s);
         QCOMPARE(w->Edit6->text(), u"12"_s);

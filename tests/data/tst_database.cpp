@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "Query.h"
 #include "Schema.h"
+#include "Text.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +112,27 @@ private slots:
         q.setRequiredFields({u"word"_s, u"PY1"_s});
         QVERIFY_THROWS_EXCEPTION(orv::DatabaseError, q.open());
         QVERIFY(!q.isActive());
+    }
+
+    // The one splitter every layer cuts names with.
+    void wholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("characters");
+        const QString astral = QString::fromUcs4(U"\U00020000");
+        QTest::newRow("empty") << QString() << QStringList();
+        QTest::newRow("two characters") << u"子涵"_s << QStringList{u"子"_s, u"涵"_s};
+        QTest::newRow("a pair is one") << (u"子"_s + astral + u"a"_s) << QStringList{u"子"_s, astral, u"a"_s};
+        QTest::newRow("a pair at the end") << (u"子"_s + astral) << QStringList{u"子"_s, astral};
+        QTest::newRow("a lone high surrogate at the end")
+            << (u"子"_s + astral.left(1)) << QStringList{u"子"_s, astral.left(1)};
+        QTest::newRow("a lone low surrogate") << (astral.right(1) + u"子"_s) << QStringList{astral.right(1), u"子"_s};
+    }
+    void wholeCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, characters);
+        QCOMPARE(orv::wholeCharacters(text), characters);
     }
 
 private:
