@@ -140,4 +140,22 @@ QJsonObject analysisToJson(const NameAnalysis &a)
     };
 }
 
+QString characterSummary(const CharacterFacts &f)
+{
+    const QString strokes = f.namingStrokes != f.strokes && f.namingStrokes > 0
+                                ? u"%1画（五格按%2画）"_s.arg(f.strokes).arg(f.namingStrokes)
+                                : u"%1画"_s.arg(f.strokes);
+    QString out = u"%1 %2 %3 %4"_s.arg(f.word, f.reading, f.element, strokes);
+    QStringList marks;
+    if (f.inauspicious)
+        marks << u"凶字"_s;
+    if (!f.sex.isEmpty())
+        marks << u"多用于%1名"_s.arg(f.sex);
+    if (!f.common)
+        marks << u"不常用"_s;
+    if (!marks.isEmpty())
+        out += u" ["_s + marks.join(u'，') + u']';
+    return out;
+}
+
 } // namespace orv

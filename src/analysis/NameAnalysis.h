@@ -31,4 +31,9 @@ struct NameAnalysis
 // The analysis as JSON (keys in English, texts in Chinese).
 [[nodiscard]] QJsonObject analysisToJson(const NameAnalysis &analysis);
 
+// One character as a line of a written analysis: the character, its reading,
+// element and strokes (the five grids' count too where it differs), and its
+// marks in brackets (inauspicious, a sex, not common) where it has any.
+[[nodiscard]] QString characterSummary(const CharacterFacts &facts);
+
 } // namespace orv

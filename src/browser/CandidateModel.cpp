@@ -1,5 +1,7 @@
 #include "CandidateModel.h"
 
+#include "Error.h"
+
 #include <QBrush>
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -56,7 +58,20 @@ QVariant CandidateModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
     case AtCornerRole: {
-        const CandidateRow row = m_view->row(positionOf(index.row()));
+        CandidateRow row;
+        try {
+            row = m_view->row(positionOf(index.row()));
+        } catch (const Error &e) {
+            // Painting never throws: the cell stays empty, and the failure
+            // is told once, after the paint, until the view is shown afresh.
+            if (!m_fetchFailed) {
+                m_fetchFailed = true;
+                auto *self = const_cast<CandidateModel *>(this);
+                QMetaObject::invokeMethod(
+                    self, [self, message = e.message()] { emit self->fetchFailed(message); }, Qt::QueuedConnection);
+            }
+            return {};
+        }
         if (!row.isValid())
             return {};
         if (role == Qt::DisplayRole)
@@ -97,6 +112,7 @@ void CandidateModel::reload()
 {
     beginResetModel();
     m_top = 0;
+    m_fetchFailed = false;
     endResetModel();
     if (m_view && m_view->hasCurrentRow())
         ensureVisible(m_view->currentPosition());
@@ -171,6 +187,7 @@ void CandidateModel::viewAboutToReset()
 void CandidateModel::viewReset()
 {
     m_top = 0;
+    m_fetchFailed = false;
     endResetModel();
     emitRange();
 }

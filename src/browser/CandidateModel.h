@@ -78,6 +78,10 @@ signals:
     // For the scroll bar: range 0..maximum, page step.
     void scrollRangeChanged(int maximum, int pageStep);
     void topChanged(int top);
+    // A row could not be read (the data file failed under the view): its
+    // cells show empty. Sent once, after the paint that met it, till the view
+    // is shown afresh.
+    void fetchFailed(const QString &message);
 
 private:
     void viewAboutToReset();
@@ -94,6 +98,7 @@ private:
     QPointer<CandidateView> m_view;
     QPointer<QItemSelectionModel> m_selection;
     bool m_enabled = true;
+    mutable bool m_fetchFailed = false;
     bool m_syncing = false;
     int m_pageRows = 30;
     int m_rowHeight = 0;

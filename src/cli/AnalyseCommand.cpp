@@ -36,12 +36,6 @@ SplitName splitName(const QStringList &positional, const DictionaryFacts &facts)
     return {chars.mid(0, surnameLength).join(QString()), chars.mid(surnameLength).join(QString())};
 }
 
-QString strokesText(const CharacterFacts &f)
-{
-    return f.namingStrokes != f.strokes ? u"%1画（五格按%2画）"_s.arg(f.strokes).arg(f.namingStrokes)
-                                        : u"%1画"_s.arg(f.strokes);
-}
-
 QString points(double p)
 {
     return QString::number(p, 'f', p == int(p) ? 0 : 1);
@@ -53,16 +47,7 @@ void printText(const NameAnalysis &a, QTextStream &out)
     out << u"\n字：\n"_s;
     for (const QList<CharacterFacts> *list : {&a.surname, &a.given})
         for (const CharacterFacts &f : *list) {
-            QStringList marks;
-            if (f.inauspicious)
-                marks << u"凶字"_s;
-            if (!f.sex.isEmpty())
-                marks << u"多用于%1名"_s.arg(f.sex);
-            if (!f.common)
-                marks << u"不常用"_s;
-            out << u"  %1 %2 %3 %4"_s.arg(f.word, f.reading, f.element, strokesText(f));
-            if (!marks.isEmpty())
-                out << u" ["_s << marks.join(u'，') << u']';
+            out << u"  "_s << characterSummary(f);
             if (!f.gloss.isEmpty())
                 out << u" — "_s << f.gloss;
             out << u'\n';

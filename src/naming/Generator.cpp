@@ -175,7 +175,9 @@ public:
             try {
                 if (m_db.inTransaction())
                     tx.commit();
-            } catch (...) {
+            } catch (const std::exception &e) {
+                // The first failure is the one the caller hears of.
+                qWarning("The rows of a failed run could not be kept: %s", e.what());
             }
             throw;
         }

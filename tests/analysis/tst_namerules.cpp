@@ -42,6 +42,39 @@ class TestNameRules : public QObject
     Q_OBJECT
 
 private slots:
+    // One line per character in the panel and on the command line.
+    void characterSummary_data()
+    {
+        QTest::addColumn<int>("namingStrokes");
+        QTest::addColumn<bool>("inauspicious");
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<bool>("common");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << 8 << false << QString() << true << u"林 lín 木 8画"_s;
+        QTest::newRow("grids count apart") << 9 << false << QString() << true << u"林 lín 木 8画（五格按9画）"_s;
+        QTest::newRow("grids count unknown") << 0 << false << QString() << true << u"林 lín 木 8画"_s;
+        QTest::newRow("every mark") << 8 << true << u"男"_s << false << u"林 lín 木 8画 [凶字，多用于男名，不常用]"_s;
+        QTest::newRow("uncommon only") << 8 << false << QString() << false << u"林 lín 木 8画 [不常用]"_s;
+    }
+    void characterSummary()
+    {
+        QFETCH(int, namingStrokes);
+        QFETCH(bool, inauspicious);
+        QFETCH(QString, sex);
+        QFETCH(bool, common);
+        QFETCH(QString, line);
+        orv::CharacterFacts f;
+        f.word = u"林"_s;
+        f.reading = u"lín"_s;
+        f.element = u"木"_s;
+        f.strokes = 8;
+        f.namingStrokes = namingStrokes;
+        f.inauspicious = inauspicious;
+        f.sex = sex;
+        f.common = common;
+        QCOMPARE(orv::characterSummary(f), line);
+    }
+
     void fiveGrids_data()
     {
         QTest::addColumn<QList<int>>("strokes"); // s1, s2, g1, g2 (0: no character)

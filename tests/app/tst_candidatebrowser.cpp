@@ -227,6 +227,20 @@ private slots:
         QCOMPARE(m_w->status->text(), u"共 3 个名字"_s);
     }
 
+    void aRowThatCannotBeReadIsToldOnce()
+    {
+        m_session->candidates.setSql(u"select * from tName order by Name"_s);
+        m_session->candidates.open();
+        m_session->db.close(); // the file gives way under the view
+        orv::CandidateModel *model = m_browser->model();
+        for (int column = 0; column < 3; ++column)
+            QVERIFY(!model->data(model->index(0, column)).isValid());
+        QTRY_COMPARE(m_dialogs.texts(u"error"_s).size(), 1);
+        QVERIFY(!m_dialogs.details(u"error"_s).first().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_dialogs.texts(u"error"_s).size(), 1);
+    }
+
     void aRunHoldsTheGridTillItEnds()
     {
         m_w->search->setText(u"七"_s);

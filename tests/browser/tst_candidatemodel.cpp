@@ -14,6 +14,42 @@ class TestCandidateModel : public QObject
 {
     Q_OBJECT
 private slots:
+    // A row that cannot be read paints as empty cells and is told once, after
+    // the paint, till the view is shown afresh.
+    void aFailedFetchIsEmptyAndToldOnce()
+    {
+        CandidateFixture f;
+        f.addOrderedCandidates(200);
+        CandidateView view(&f.db);
+        CandidateModel model(&view);
+        model.setPageRows(20);
+        view.setSql(u"select * from tName order by Name,py"_s);
+        view.open();
+        QSignalSpy failed(&model, &CandidateModel::fetchFailed);
+        QVERIFY(model.data(model.index(0, 0)).isValid());
+        model.setTop(150); // rows not read yet
+        f.db.close();      // the file gives way under the view
+        for (const int role : {int(Qt::DisplayRole), int(Qt::BackgroundRole), CandidateModel::DrawnTextRole}) {
+            QVariant value;
+            try {
+                value = model.data(model.index(0, 0), role);
+            } catch (...) {
+                QFAIL("data() must not throw");
+            }
+            QVERIFY(!value.isValid());
+        }
+        QCOMPARE(failed.size(), 0); // told after the paint, not inside it
+        QTRY_COMPARE(failed.size(), 1);
+        QVERIFY(!failed.first().first().toString().isEmpty());
+        (void)model.data(model.index(1, 0));
+        QCoreApplication::processEvents();
+        QCOMPARE(failed.size(), 1);
+        model.reload();
+        model.setTop(150);
+        (void)model.data(model.index(1, 0));
+        QTRY_COMPARE(failed.size(), 2);
+    }
+
     // The model's contract through reopening, paging, moving and disabling.
     void passesTheModelTester()
     {

@@ -60,6 +60,9 @@ CandidateBrowser::CandidateBrowser(Session &session, const Widgets &widgets, Gua
         if (const int w = CandidateModel::columnWidth(c))
             m_w.grid->setColumnWidth(c, w);
     m_w.grid->setItemDelegate(new GridDelegate(this, std::move(guard), this));
+    connect(m_model, &CandidateModel::fetchFailed, this, [this](const QString &message) {
+        m_session.dialogs().showProblem(u"读取候选名单时出错，读不出的名字在表格里显示为空。"_s, message);
+    });
     bindGrid();
 }
 
