@@ -13,6 +13,7 @@
 #include "Exclusion.h"
 #include "FiltersDialog.h"
 #include "GenerationProgress.h"
+#include "PoemSourceView.h"
 #include "Generator.h"
 #include "Shortlist.h"
 #include "Schema.h"
@@ -345,6 +346,7 @@ void TFName::buildPages()
     gridRow->setSpacing(0);
     gridRow->addWidget(suiDBGrid1, 1);
     gridRow->addWidget(suiScrollBar1);
+    names->addWidget(m_poemSource = new orv::PoemSourceView(suiTabSheet2));
     names->addLayout(gridRow, 1);
     // How many names the grid lists, after a run, a search, a sort or the filter.
     lStatus = new QLabel(suiTabSheet2);
@@ -476,6 +478,7 @@ void TFName::bindEvents()
     BIND(Button4, &QPushButton::clicked, &TFName::Button4Click);
     BIND(Button5, &QPushButton::clicked, &TFName::Button5Click);
     BIND(Button6, &QPushButton::clicked, &TFName::Button6Click);
+    BIND(m_poemSource->bClassics, &QPushButton::clicked, &TFName::classicsClick);
 #undef BIND
     connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (handlerStarted)
@@ -542,7 +545,7 @@ void TFName::FormCreate()
     // copy is running and shows them.
     if (!m_readOnly && m_copyLock->otherCopies() == 0 && m_copyLock->leftByEndedCopy()) {
         try {
-            adoConnData.exec(u"delete from tName"_s);
+            orv::Schema::emptyCandidates(adoConnData);
         } catch (const orv::DatabaseError &) {
             // Busy or full: they stay, shown, and the next close empties them.
         }
@@ -580,7 +583,7 @@ void TFName::FormClose()
             const bool hasRows = any.step() && any.int64(0) != 0;
             any.reset();
             if (hasRows)
-                adoConnData.exec(u"delete from tName"_s);
+                orv::Schema::emptyCandidates(adoConnData);
             emptied = true;
         } catch (const orv::DatabaseError &e) {
             m_dialogs->showProblem(orv::dataFileMessage(e, m_dataFile)
@@ -759,7 +762,7 @@ std::array<bool, 9> TFName::exclusionBoxes() const
             CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()};
 }
 
-void TFName::GenerateCandidates(bool anyCombination)
+void TFName::GenerateCandidates(bool anyCombination, bool fromClassics)
 {
     // A press during a run (inside its pump) would start a second run.
     if (FGenerating)
@@ -800,7 +803,7 @@ void TFName::GenerateCandidates(bool anyCombination)
     request.mode = anyCombination            ? orv::GenerationMode::AnyCombination
                    : suiSpinEdit1->value() == 1 ? orv::GenerationMode::OneByTone
                                                 : orv::GenerationMode::TwoByTones;
-    if (!anyCombination) {
+    if (!anyCombination && !fromClassics) {
         // The tones are the only numbers a run takes from the user: refuse
         // anything but a digit 0–4 before anything changes.
         const std::optional<int> first = orv::ParseToneBox(suiComboBox1->currentText());
@@ -845,8 +848,9 @@ void TFName::GenerateCandidates(bool anyCombination)
     FGenerating = true;
     m_searchedText.clear();
     pbGeneration->start();
-    auto reopen = [this] {
-        ADOQuery2.setSql(u"select * from tName order by Name,py"_s);
+    auto reopen = [this, fromClassics] {
+        // Names from the classics are written best first: shown in that order.
+        ADOQuery2.setSql(fromClassics ? u"select * from tName"_s : u"select * from tName order by Name,py"_s);
         ADOQuery2.open();
     };
     auto finish = [this] {
@@ -862,7 +866,8 @@ void TFName::GenerateCandidates(bool anyCombination)
     try {
         if (!adoConnData.isOpen())
             openConnection();
-        const orv::GenerationResult result = orv::Generate(adoConnData, request, callbacks);
+        const orv::GenerationResult result = fromClassics ? m_poemSource->generate(adoConnData, request, callbacks)
+                                                          : orv::Generate(adoConnData, request, callbacks);
         reopen();
         showCount(result.stopped ? u"已中断，共 %1 个名字"_s : u"共 %1 个名字"_s);
         suiDBGrid1->setFocus();
@@ -962,6 +967,7 @@ void TFName::suiDBGrid1CellClick()
         // One line per dictionary row; an empty remark is an empty line, the
         // first one too.
         suiMemo1->setPlainText(orv::remarkLines(ADOQuery3, row.name).join(u'\n'));
+        m_poemSource->showCandidate(adoConnData, row.id);
     } catch (...) {
     }
 }
@@ -1103,6 +1109,11 @@ void TFName::suiButton3Click()
 void TFName::suiButton4Click()
 {
     GenerateCandidates(true);
+}
+
+void TFName::classicsClick()
+{
+    GenerateCandidates(false, true);
 }
 
 void TFName::N1Click()

@@ -34,6 +34,7 @@ class AnalysisPanel;
 class BirthTimePanel;
 class CandidateModel;
 class CopyLock;
+class PoemSourceView;
 class SearchPages;
 enum class WordListFormat;
 namespace skin {
@@ -119,6 +120,7 @@ public:
     void suiButton9Click();
     void suiButton10Click();
     void Memo2DblClick();
+    void classicsClick(); // 诗词取名
 
     // --- judging a name ---
     // Ticks exactly the given elements (金 木 水 火 土; others are ignored)
@@ -152,6 +154,7 @@ public:
            *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
     QLabel *lName = nullptr, *lPY = nullptr, *lYD = nullptr;
     QLabel *lStatus = nullptr; // under the grid: how many names it lists
+    orv::PoemSourceView *m_poemSource = nullptr; // over the grid: 诗词取名 and the clicked name's source
     GenerationProgress *pbGeneration = nullptr; // under the grid while a run writes
     orv::skin::Edit *suiEdit1 = nullptr;
     orv::skin::SpinEdit *suiSpinEdit1 = nullptr;
@@ -214,8 +217,8 @@ private:
     void RestoreSurname();
     // A shortlist that could not be written: write it again, elsewhere, or not.
     void saveShortlistAtClose();
-    // Both generate buttons: confirmation, checks, the run, the view reopened.
-    void GenerateCandidates(bool anyCombination);
+    // The generate buttons: confirmation, checks, the run, the view reopened.
+    void GenerateCandidates(bool anyCombination, bool fromClassics = false);
     // The exclusion boxes CheckBox2 … CheckBox10, ticked or not.
     [[nodiscard]] std::array<bool, 9> exclusionBoxes() const;
     // The analysis panel on the current candidate (or its hint without one).
