@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 // The characters with their marks: reading, tone, toneless, element,
 // inauspicious, sex, common, name reading, surname use.
 //   明 is female, 清 not common, 风 inauspicious, 清 子 归 淑 女 are 水;
-//   乐 yuè is inauspicious here, its other reading lè is not the name reading.
+//   乐 lè comes first but is not the name reading; 乐 yuè is, and is
+//   inauspicious here.
 inline void writeClassicsDictionary(orv::Database &db)
 {
     orv::Schema::createMissingTables(db);
@@ -36,8 +37,8 @@ inline void writeClassicsDictionary(orv::Database &db)
         {u"子"_s, u"zǐ"_s, u"3"_s, u"zi"_s, u"水"_s, u"0"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
         {u"于"_s, u"yú"_s, u"2"_s, u"yu"_s, u"土"_s, u"0"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
         {u"归"_s, u"guī"_s, u"1"_s, u"gui"_s, u"水"_s, u"0"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
-        {u"乐"_s, u"yuè"_s, u"4"_s, u"yue"_s, u"火"_s, u"1"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
         {u"乐"_s, u"lè"_s, u"4"_s, u"le"_s, u"火"_s, u"0"_s, u""_s, u"1"_s, u"0"_s, u"0"_s},
+        {u"乐"_s, u"yuè"_s, u"4"_s, u"yue"_s, u"火"_s, u"1"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
     };
     int order = 0;
     for (const QStringList &r : rows)
@@ -65,8 +66,10 @@ inline void writeClassicsLines(orv::Database &db)
 inline void writeClassicsFixture(const QString &path)
 {
     orv::Database db(path, orv::Database::OpenMode::Create);
+    orv::Transaction transaction(db);
     writeClassicsDictionary(db);
     writeClassicsLines(db);
+    transaction.commit();
 }
 
 } // namespace fixture
