@@ -103,19 +103,34 @@ public:
             options.wantedElements << elementFromText(e);
         options.enable(ScorePart::FiveGrids, m_request.fiveGridsInScore);
         const ScoreContext context(facts.surname(result.surname.word), options);
-        for (const SourcedName &found : collector.names()) {
-            const auto [a, b] = splitGiven(found.pick.given);
-            ClassicsName n{found, m_first.value(a), b.isEmpty() ? 0 : m_second.value(b), 0, 0};
-            const CharacterFacts *first = facts.byId(n.firstId);
-            const CharacterFacts *second = n.secondId ? facts.byId(n.secondId) : nullptr;
-            n.score = second ? context.score(context.partial(*first), context.partial(*second))
-                             : context.score(context.partial(*first));
-            n.pyKey = qint64(first->pyOrder) * PyKeyBase + (second ? second->pyOrder : 0);
-            result.names.append(n);
+        // Each character's part of the score is worked out once.
+        QHash<int, CharacterPartial> partials;
+        const auto partial = [&](int id) -> const CharacterPartial & {
+            auto it = partials.find(id);
+            if (it == partials.end())
+                it = partials.insert(id, context.partial(*facts.byId(id)));
+            return *it;
+        };
+        const QList<SourcedName> found = collector.names();
+        // Sorted as (score, place in the collector's order): the collector's
+        // order (how the name reads, lines, source) breaks ties of the score.
+        std::vector<std::pair<int, qsizetype>> order;
+        std::vector<ClassicsName> names;
+        order.reserve(size_t(found.size()));
+        names.reserve(size_t(found.size()));
+        for (const SourcedName &f : found) {
+            const auto [a, b] = splitGiven(f.pick.given);
+            ClassicsName n{f, m_first.value(a), b.isEmpty() ? 0 : m_second.value(b), 0, 0};
+            const CharacterPartial &first = partial(n.firstId);
+            n.score = n.secondId ? context.score(first, partial(n.secondId)) : context.score(first);
+            n.pyKey = qint64(facts.byId(n.firstId)->pyOrder) * PyKeyBase + (n.secondId ? facts.byId(n.secondId)->pyOrder : 0);
+            order.emplace_back(-n.score, qsizetype(names.size()));
+            names.push_back(std::move(n));
         }
-        // The collector's order (how the name reads, lines, source) breaks ties of the score.
-        std::stable_sort(result.names.begin(), result.names.end(),
-                         [](const ClassicsName &x, const ClassicsName &y) { return x.score > y.score; });
+        std::sort(order.begin(), order.end());
+        result.names.reserve(qsizetype(names.size()));
+        for (const auto &[score, i] : order)
+            result.names.append(std::move(names[size_t(i)]));
         return result;
     }
 
