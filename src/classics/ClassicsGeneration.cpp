@@ -281,7 +281,11 @@ std::optional<CandidateSource> candidateSource(Database &db, qint64 candidateId)
     st.bind(1, candidateId);
     if (!st.step())
         return std::nullopt;
-    return CandidateSource{st.text(0), {st.int64(2), st.text(3), st.text(4), st.text(5), st.text(6)}, int(st.int64(1))};
+    CandidateSource source{st.text(0), {st.int64(2), st.text(3), st.text(4), st.text(5), st.text(6)}, int(st.int64(1))};
+    // The lines may have been rebuilt since the run: a line without the name is no source.
+    if (namePositions(source.line.line, source.given).first < 0)
+        return std::nullopt;
+    return source;
 }
 
 } // namespace orv::classics

@@ -199,7 +199,7 @@ private slots:
     }
 
     // A source belongs to its row: another run empties the sources, and a row
-    // whose name is not the source's shows none.
+    // whose name is not the source's, or whose line no longer holds it, shows none.
     void sourceBelongsToItsRow()
     {
         ClassicsRequest r;
@@ -211,6 +211,11 @@ private slots:
         QVERIFY(candidateSource(db, ids.first().toLongLong()));
         db.exec(u"UPDATE tName SET Name = '别名' WHERE id = ?"_s, {ids.first().toLongLong()});
         QVERIFY(!candidateSource(db, ids.first().toLongLong()));
+        // Lines rebuilt since the run: a line without the name is no source.
+        const qint64 second = ids.at(1).toLongLong();
+        QVERIFY(candidateSource(db, second));
+        db.exec(u"UPDATE tPoem SET line = '无关' WHERE id = (SELECT poem FROM tNameSource WHERE id = ?)"_s, {second});
+        QVERIFY(!candidateSource(db, second));
 
         orv::GenerationRequest g;
         g.mode = orv::GenerationMode::AnyCombination;
