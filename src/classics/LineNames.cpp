@@ -135,15 +135,12 @@ QString Lexicon::defaultPath()
 QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, const Lexicon *lexicon)
 {
     const QList<Character> chars = charactersOf(line);
-    QHash<QStringView, bool> usableByText;
     QList<bool> usable;
+    QList<bool> weak;
     for (const Character &c : chars) {
-        auto it = usableByText.constFind(c.text);
-        if (it == usableByText.cend()) {
-            const QString text = c.text.toString();
-            it = usableByText.insert(c.text, !isFunctionWord(text) && (!keep || keep(text)));
-        }
-        usable.append(*it);
+        const QString text = c.text.toString();
+        usable.append(!isFunctionWord(text) && (!keep || keep(text)));
+        weak.append(isWeakCharacter(text));
     }
 
     QList<NamePick> pairs;
@@ -164,7 +161,7 @@ QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, co
             if (isEverydayWord(given))
                 continue;
             int quality = distanceQuality(i, j);
-            if (isWeakCharacter(single) || isWeakCharacter(chars[j].text.toString()))
+            if (weak[i] || weak[j])
                 quality = std::max(Quality::Lowest, quality - Quality::Weak);
             else if (lexicon && lexicon->contains(given))
                 quality += Quality::Word;
@@ -245,7 +242,11 @@ QList<SourcedName> NameCollector::names(qsizetype top) const
     };
     if (top < 0 || top > items.size())
         top = items.size();
-    std::partial_sort(items.begin(), items.begin() + top, items.end(), better);
+    // A heap sort of every name is several times slower than a plain sort.
+    if (top == items.size())
+        std::sort(items.begin(), items.end(), better);
+    else
+        std::partial_sort(items.begin(), items.begin() + top, items.end(), better);
     QList<SourcedName> names;
     names.reserve(top);
     for (qsizetype i = 0; i < top; ++i) {
