@@ -256,7 +256,8 @@ ClassicsResult GenerateFromClassics(Database &db, const ClassicsRequest &request
                 callbacks.rowsWritten(result.rows, total);
             if (callbacks.pump)
                 callbacks.pump();
-            if (callbacks.stopRequested && callbacks.stopRequested()) {
+            // A stop while the lines were read writes every name they gave.
+            if (!found.stopped && callbacks.stopRequested && callbacks.stopRequested()) {
                 result.stopped = true;
                 break;
             }

@@ -84,10 +84,12 @@ struct ClassicsResult
     bool stopped = false;
 };
 
-// The "诗词取名" run: looks up and stores the surname and the filters,
-// empties the candidates (committed at once), then writes the names found to
-// tName best first, each with its source in tNameSource, in one transaction
-// committed at the end or at a stop.
+// The "诗词取名" run: finds the names, stores the surname and the filters and
+// empties the candidates (committed at once), then writes the names to tName
+// best first, each with its source in tNameSource, in one transaction
+// committed at the end or at a stop. A stop while the lines are read writes
+// all the names found so far; one while the rows are written keeps those
+// written.
 ClassicsResult GenerateFromClassics(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
                                     const ClassicsCallbacks &callbacks = {});
 

@@ -143,7 +143,8 @@ class Run
 {
 public:
     Run(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
-        : m_db(db), m_request(request), m_cb(callbacks), m_exclusion(rowClause(request.exclusion, request.nameReadingsOnly, request.filters.commonOnly))
+        : m_db(db), m_request(request), m_cb(callbacks),
+          m_exclusion(rowClause(request.exclusion, request.nameReadingsOnly, request.filters.commonOnly))
     {
     }
 

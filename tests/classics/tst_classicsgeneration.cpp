@@ -226,6 +226,34 @@ private slots:
             QVERIFY(!candidateSource(db, id.toLongLong()));
     }
 
+    // A stop while the lines are read ends the reading at the next pump and
+    // writes the names found so far.
+    void stopWhileReading()
+    {
+        Database db(m_path);
+        {
+            orv::Transaction many(db);
+            PoemWriter writer(db);
+            for (int i = 0; i < 5000; ++i)
+                writer.add({u"宋词"_s, u"长调"_s, u"某人"_s, i < 4096 ? u"明月"_s : u"清风"_s});
+            many.commit();
+        }
+        ClassicsRequest r;
+        r.surname = u"李"_s;
+        r.book = u"宋词"_s;
+        r.characters = 2;
+        int pumps = 0;
+        ClassicsCallbacks callbacks;
+        callbacks.pump = [&] { ++pumps; };
+        callbacks.stopRequested = [&] { return pumps > 0; };
+        const ClassicsResult result = GenerateFromClassics(db, r, Lexicon(), callbacks);
+        QVERIFY(result.stopped);
+        QCOMPARE(result.lines, qint64(4096));
+        // The fixture's own 宋词 line (淑女如云) comes first, then 4,095 of 明月.
+        QCOMPARE(sorted(column(db, u"SELECT Name FROM tName"_s)), (QStringList{u"明月"_s, u"淑女"_s}));
+        QCOMPARE(column(db, u"SELECT lines FROM tNameSource WHERE Name = '明月'"_s), QStringList{u"4095"_s});
+    }
+
     // Nothing changes for a surname the dictionary does not know, nor on a
     // file without the classics.
     void refusals()
