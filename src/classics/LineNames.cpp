@@ -95,14 +95,16 @@ bool isWeakCharacter(const QString &character)
     return characters.contains(character);
 }
 
-bool isEverydayWord(const QString &pair)
+bool isUnfitWord(const QString &pair)
 {
     static const QSet<QString> words = [] {
         QSet<QString> set;
         const QString list = u"东西 时候 知道 今天 明天 昨天 今年 明年 人家 大家 地方 意思 事情 工作 问题 先生 "
                              "男人 女人 妇人 老人 小人 多少 大小 长短 左右 前后 上下 里面 外面 中间 一个 一样 "
                              "一起 一切 一些 一半 一点 出来 回来 上来 下来 起来 回去 出去 上去 下去 看见 听见 "
-                             "说话 回头 日子 孩子 儿子 女儿 妻子 丈夫 东边 西边 南边 北边 外人 别人 今日 明日"_s;
+                             "说话 回头 日子 孩子 儿子 女儿 妻子 丈夫 东边 西边 南边 北边 外人 别人 今日 明日 "
+                             // love-making, courtesans, heartbreak, an early death, sorrow
+                             "云雨 风月 春宵 风流 销魂 断肠 薄命 相思 离别 别离 寂寞 凄凉 憔悴 飘零 零落 凋零"_s;
         for (const QString &w : list.split(u' ', Qt::SkipEmptyParts))
             set.insert(w);
         return set;
@@ -158,7 +160,7 @@ QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, co
             if (!usable[j] || chars[j].text == chars[i].text)
                 continue;
             const QString given = QString(single).append(chars[j].text);
-            if (isEverydayWord(given))
+            if (isUnfitWord(given))
                 continue;
             int quality = distanceQuality(i, j);
             if (weak[i] || weak[j])

@@ -22,10 +22,11 @@ namespace orv::classics {
 // of a sentence (来自, 民有, 如雨), so it ranks lower and never counts as a word.
 [[nodiscard]] bool isWeakCharacter(const QString &character);
 
-// Words of everyday modern speech that friso's word list holds and lines of
-// the classics happen to contain (东西, 时候, 今天, 起来): as a name they read
-// as plain vocabulary, so no candidate takes one. Our own short list.
-[[nodiscard]] bool isEverydayWord(const QString &pair);
+// Words no candidate takes, our own short list: everyday modern speech that
+// friso's word list holds and lines of the classics happen to contain (东西,
+// 时候, 今天, 起来), which reads as plain vocabulary in a name; and words of
+// the poems whose sense is unfit for a child (云雨, 风月, 销魂, 薄命).
+[[nodiscard]] bool isUnfitWord(const QString &pair);
 
 // Two-character words of a word list: a pair forming one reads as a word, not
 // as two characters picked apart.
@@ -85,7 +86,7 @@ inline constexpr int Single = 40;
 
 // Every given name the line offers: each pair of characters in line order
 // (adjacent or up to MaxDistance apart) and each single character, leaving out function words,
-// characters the filter rejects, everyday words and pairs of one character twice (悠悠). A name
+// characters the filter rejects, unfit words and pairs of one character twice (悠悠). A name
 // occurring more than once in the line is given once, at its best quality and
 // earliest place. Names come in order of first position, pairs before singles.
 [[nodiscard]] QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep = {},

@@ -173,15 +173,17 @@ private slots:
             << QStringList{u"在河"_s, u"在洲"_s, u"河洲"_s, u"在"_s, u"河"_s, u"洲"_s}
             << QList<int>{50, 10, 90, 40, 40, 40};
         // 来 is weak: a pair with it ranks lower and is no word, even when the
-        // word list holds it; 今天 is everyday speech, never a name.
+        // word list holds it; 今天 is everyday speech and 云雨 unfit, never a name.
         QTest::newRow("weak character") << u"远来佳客"_s << QString() << QStringList{u"远来"_s, u"佳客"_s}
             << QStringList{u"远来"_s, u"远佳"_s, u"远客"_s, u"来佳"_s, u"来客"_s, u"佳客"_s, u"远"_s, u"来"_s,
                            u"佳"_s, u"客"_s}
             << QList<int>{50, 60, 50, 50, 10, 130, 40, 40, 40, 40};
-        QTest::newRow("everyday word") << u"今天明月"_s << QString() << QStringList{u"今天"_s, u"明月"_s}
+        QTest::newRow("unfit words") << u"今天明月"_s << QString() << QStringList{u"今天"_s, u"明月"_s}
             << QStringList{u"今明"_s, u"今月"_s, u"天明"_s, u"天月"_s, u"明月"_s, u"今"_s, u"天"_s, u"明"_s,
                            u"月"_s}
             << QList<int>{60, 50, 100, 60, 130, 40, 40, 40, 40};
+        QTest::newRow("unfit in sense") << u"云雨"_s << QString() << QStringList{u"云雨"_s}
+            << QStringList{u"云"_s, u"雨"_s} << QList<int>{40, 40};
         QTest::newRow("no pair of one character") << u"悠哉悠哉"_s << QString() << QStringList{}
             << QStringList{u"悠"_s} << QList<int>{40};
         QTest::newRow("best occurrence kept once") << u"风清明月清风"_s << u"明月"_s << QStringList{}
