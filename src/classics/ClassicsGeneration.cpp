@@ -98,43 +98,58 @@ public:
             collector.add(row, picks);
         }, result.stopped);
 
+        result.names = rank(collector.names(), facts, ScoreContext(facts.surname(result.surname.word), scoreOptions()));
+        return result;
+    }
+
+private:
+    // The score the other modes write: the wanted elements, and the five
+    // grids when asked.
+    ScoreOptions scoreOptions() const
+    {
         ScoreOptions options;
-        for (const QString &e : filters.wantedElements)
+        for (const QString &e : m_request.filters.wantedElements)
             options.wantedElements << elementFromText(e);
         options.enable(ScorePart::FiveGrids, m_request.fiveGridsInScore);
-        const ScoreContext context(facts.surname(result.surname.word), options);
+        return options;
+    }
+
+    // The names with their rows, score and order key, best first: the
+    // collector's order (how the name reads, lines, source) breaks ties of
+    // the score.
+    QList<ClassicsName> rank(const QList<SourcedName> &found, const DictionaryFacts &facts,
+                             const ScoreContext &context) const
+    {
         // Each character's part of the score is worked out once.
         QHash<int, CharacterPartial> partials;
-        const auto partial = [&](int id) -> const CharacterPartial & {
+        const auto partial = [&](int id) {
             auto it = partials.find(id);
             if (it == partials.end())
                 it = partials.insert(id, context.partial(*facts.byId(id)));
             return *it;
         };
-        const QList<SourcedName> found = collector.names();
-        // Sorted as (score, place in the collector's order): the collector's
-        // order (how the name reads, lines, source) breaks ties of the score.
-        std::vector<std::pair<int, qsizetype>> order;
+        std::vector<std::pair<int, qsizetype>> order; // (−score, place in found)
         std::vector<ClassicsName> names;
         order.reserve(size_t(found.size()));
         names.reserve(size_t(found.size()));
         for (const SourcedName &f : found) {
             const auto [a, b] = splitGiven(f.pick.given);
             ClassicsName n{f, m_first.value(a), b.isEmpty() ? 0 : m_second.value(b), 0, 0};
-            const CharacterPartial &first = partial(n.firstId);
+            const CharacterPartial first = partial(n.firstId);
             n.score = n.secondId ? context.score(first, partial(n.secondId)) : context.score(first);
-            n.pyKey = qint64(facts.byId(n.firstId)->pyOrder) * PyKeyBase + (n.secondId ? facts.byId(n.secondId)->pyOrder : 0);
+            n.pyKey = qint64(facts.byId(n.firstId)->pyOrder) * PyKeyBase
+                + (n.secondId ? facts.byId(n.secondId)->pyOrder : 0);
             order.emplace_back(-n.score, qsizetype(names.size()));
             names.push_back(std::move(n));
         }
         std::sort(order.begin(), order.end());
-        result.names.reserve(qsizetype(names.size()));
+        QList<ClassicsName> ranked;
+        ranked.reserve(qsizetype(names.size()));
         for (const auto &[score, i] : order)
-            result.names.append(std::move(names[size_t(i)]));
-        return result;
+            ranked.append(std::move(names[size_t(i)]));
+        return ranked;
     }
 
-private:
     // Whether the pick passes the conditions that concern a whole name: its
     // length, the position of each character, a wanted element in it.
     bool wanted(const NamePick &pick, const DictionaryFacts &facts) const
