@@ -847,6 +847,7 @@ void TFName::GenerateCandidates(bool anyCombination, bool fromClassics)
     ADOQuery2.close();
     FGenerating = true;
     m_searchedText.clear();
+    m_poemSource->lPoemSource->clear(); // the names it spoke of are going
     pbGeneration->start();
     auto reopen = [this, fromClassics] {
         // Names from the classics are written best first: shown in that order.

@@ -100,6 +100,7 @@ private slots:
         dialogs.answers = {true};
         w.suiButton4->click();
         QVERIFY(w.ADOQuery2.rowCount() > 0);
+        QCOMPARE(source->text(), QString()); // the line of a name no longer listed is gone
         QVERIFY(clickName(w, w.DataSource1->index(0, 0).data().toString()));
         QCOMPARE(source->text(), QString());
     }

@@ -45,7 +45,6 @@ GenerationResult PoemSourceView::generate(Database &db, const GenerationRequest 
 {
     if (!m_lexicon)
         m_lexicon = classics::Lexicon::load(classics::Lexicon::defaultPath());
-    lPoemSource->clear();
     classics::ClassicsRequest r;
     r.surname = request.surname;
     r.exclusion = request.exclusion;
