@@ -5,6 +5,7 @@
 #include "BirthTimePanel.h"
 #include "CandidateModel.h"
 #include "Dialogs.h"
+#include "PoemSourceView.h"
 #include "Skin.h"
 #include "UName.h"
 #include "WebAddresses.h"
@@ -14,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -52,7 +54,8 @@ int main(int argc, char **argv)
                                    u"names (generate two-character names, tones 2 and 1), "
                                    "analysis (the same, best first, the first name in the analysis panel, saved "
                                    "beside --out as NAME-panel.png) or "
-                                   "birth (the birth-time panel for 2026-02-04 05:00)."_s,
+                                   "birth (the birth-time panel for 2026-02-04 05:00) or "
+                                   "classics (诗词取名 over every book, the first name clicked, its line shown)."_s,
                                    u"scene"_s, u"names"_s);
     const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
     parser.addOptions({data, out, surname, scene, offline});
@@ -77,7 +80,16 @@ int main(int argc, char **argv)
     }
     QWidget *shot = &window; // what the picture shows
     const bool analysis = parser.value(scene) == u"analysis";
-    if (parser.value(scene) == u"names" || analysis) {
+    const bool classics = parser.value(scene) == u"classics";
+    if (classics) {
+        window.suiEdit1->setText(parser.value(surname));
+        window.suiSpinEdit1->setValue(2);
+        QElapsedTimer clock;
+        clock.start();
+        window.findChild<orv::PoemSourceView *>()->bClassics->click();
+        err << "orvasel-shot: 诗词取名 wrote " << window.ADOQuery2.rowCount() << " names in " << clock.elapsed()
+            << " ms\n";
+    } else if (parser.value(scene) == u"names" || analysis) {
         window.suiEdit1->setText(parser.value(surname));
         window.suiSpinEdit1->setValue(2);
         window.suiComboBox1->setCurrentText(u"2"_s);
@@ -93,11 +105,14 @@ int main(int argc, char **argv)
         err << "orvasel-shot: unknown scene " << parser.value(scene) << '\n';
         return 2;
     }
-    if (analysis) {
+    if (analysis)
         window.N8->trigger(); // best first
+    if (analysis || classics) {
         const QModelIndex first = window.DataSource1->index(0, 0);
         QTest::mouseClick(window.suiDBGrid1->viewport(), Qt::LeftButton, {},
                           window.suiDBGrid1->visualRect(first).center());
+    }
+    if (analysis) {
         window.suiButton6->click();
         if (!window.analysisPanel() || !QTest::qWaitForWindowExposed(window.analysisPanel())) {
             err << "orvasel-shot: the analysis panel was not shown\n";

@@ -2,10 +2,13 @@
 // --poetry: orvasel-bench-classics [--data FILE]
 #include "BenchUtil.h"
 #include "ClassicsCommand.h"
+#include "ClassicsGeneration.h"
 #include "Database.h"
 #include "PoemTable.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -42,5 +45,31 @@ int main(int argc, char **argv)
         orv::cli::runClassics(args + QStringList{u"--data"_s, path}, out, err);
         std::printf("classics %s s: %.3f\n", args.join(u' ').toUtf8().constData(), seconds(timer));
     }
+
+    // The window's 诗词取名 for 欧阳 over every book, on a copy of the file:
+    // reading the lines, then writing the candidates and their sources.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(u"data.db"_s);
+    if (!QFile::copy(path, copy))
+        return 1;
+    orv::Database target(copy);
+    orv::classics::ClassicsRequest request;
+    request.surname = u"欧阳"_s;
+    request.exclusion[0] = true;
+    request.filters.commonOnly = true;
+    request.characters = 2;
+    const orv::classics::Lexicon lexicon = orv::classics::Lexicon::load(orv::classics::Lexicon::defaultPath());
+    QElapsedTimer timer;
+    timer.start();
+    double readSeconds = 0;
+    orv::classics::ClassicsCallbacks callbacks;
+    callbacks.linesRead = [&](qint64 read, qint64 total) {
+        if (read == total)
+            readSeconds = seconds(timer);
+    };
+    const orv::classics::ClassicsResult result = orv::classics::GenerateFromClassics(target, request, lexicon, callbacks);
+    report("generate_ouyang_all_books_rows", double(result.rows), 0);
+    report("generate_ouyang_all_books_read_s", readSeconds);
+    report("generate_ouyang_all_books_s", seconds(timer));
     return 0;
 }

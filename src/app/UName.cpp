@@ -85,6 +85,7 @@ void TFName::makeControllers()
     g.commonOnly = cbCommonOnly;
     g.elements = cbElements;
     g.progress = pbGeneration;
+    g.poems = m_poemSource;
     g.dialogParent = this;
     m_generation = new orv::GenerationPanel(m_session, g, this);
     m_generation->fiveGridsInScore = [this] { return fiveGridsInScore(); };
@@ -168,6 +169,7 @@ void TFName::bindEvents()
     BIND(Button4, &QPushButton::clicked, &TFName::Button4Click);
     BIND(Button5, &QPushButton::clicked, &TFName::Button5Click);
     BIND(Button6, &QPushButton::clicked, &TFName::Button6Click);
+    BIND(m_poemSource->bClassics, &QPushButton::clicked, &TFName::classicsClick);
 #undef BIND
     connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (handlerStarted)
@@ -306,6 +308,11 @@ void TFName::suiButton4Click()
     m_generation->generate(true);
 }
 
+void TFName::classicsClick()
+{
+    m_generation->generate(false, true);
+}
+
 void TFName::suiButton3Click()
 {
     m_generation->requestStop();
@@ -334,6 +341,7 @@ void TFName::suiDBGrid1CellClick()
             guarded([this] { showAnalysis(); });
     });
     m_browser->showDetails();
+    m_poemSource->showCandidate(adoConnData, ADOQuery2.hasCurrentRow() ? ADOQuery2.currentRow().id : 0);
 }
 
 void TFName::suiDBGrid1DblClick()

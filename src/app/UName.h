@@ -28,6 +28,7 @@ class BirthTimePanel;
 class CandidateBrowser;
 class CandidateModel;
 class GenerationPanel;
+class PoemSourceView;
 class ShortlistPanel;
 class WebLookups;
 class WordListPage;
@@ -114,6 +115,7 @@ public:
     void suiButton10Click();
     void Memo2DblClick();
     void moreFiltersClick();
+    void classicsClick(); // 诗词取名
 
     // --- judging a name ---
     void setWantedElements(const QStringList &elements);
@@ -146,6 +148,7 @@ public:
            *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
     QLabel *lName = nullptr, *lPY = nullptr, *lYD = nullptr;
     QLabel *lStatus = nullptr; // under the grid: how many names it lists
+    orv::PoemSourceView *m_poemSource = nullptr; // over the grid: 诗词取名 and the clicked name's source
     GenerationProgress *pbGeneration = nullptr; // under the grid while a run writes
     orv::skin::Edit *suiEdit1 = nullptr;
     orv::skin::SpinEdit *suiSpinEdit1 = nullptr;

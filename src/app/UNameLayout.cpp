@@ -3,6 +3,7 @@
 
 #include "GenerationFilters.h"
 #include "GenerationProgress.h"
+#include "PoemSourceView.h"
 #include "Skin.h"
 
 #include <QCheckBox>
@@ -244,6 +245,7 @@ void TFName::buildPages()
     gridRow->setSpacing(0);
     gridRow->addWidget(suiDBGrid1, 1);
     gridRow->addWidget(suiScrollBar1);
+    names->addWidget(m_poemSource = new orv::PoemSourceView(suiTabSheet2));
     names->addLayout(gridRow, 1);
     // How many names the grid lists, after a run, a search, a sort or the filter.
     lStatus = new QLabel(suiTabSheet2);

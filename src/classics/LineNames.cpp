@@ -52,6 +52,14 @@ QString unpackName(quint64 key)
     return given;
 }
 
+QSet<QString> charactersOfList(const QString &list)
+{
+    QSet<QString> set;
+    for (const QChar c : list)
+        set.insert(QString(c));
+    return set;
+}
+
 bool before(const NamePick &a, const NamePick &b)
 {
     return std::pair(a.first, a.second) < std::pair(b.first, b.second);
@@ -61,20 +69,47 @@ bool before(const NamePick &a, const NamePick &b)
 
 bool isFunctionWord(const QString &character)
 {
+    // Particles and connectives, pronouns, negations, question words, and
+    // the modern particles a 词 sometimes carries.
+    static const QSet<QString> words = charactersOfList(u"之乎者也兮其而以于於矣焉哉与所为则乃且亦曰夫耶邪欤诸已"
+                                                        "吾余予我汝尔彼此斯是"
+                                                        "不弗毋勿未"
+                                                        "何岂孰奚胡"
+                                                        "的了么呢吗吧啊个些这那谁"_s);
+    return words.contains(character);
+}
+
+bool isWeakCharacter(const QString &character)
+{
+    static const QSet<QString> characters = charactersOfList(
+        // being, having, lacking; place and direction; coming and going
+        u"有无在自从向到往来去"_s
+        // likeness
+        "如似犹"
+        // auxiliaries: will, want, can, must, should
+        "将欲能当应须莫"
+        // adverbs of all, still, only, more, already, again
+        "皆俱都还便却只但更最曾又再"
+        // the passive, causing, giving, towards, because, by, each
+        "被把使令让给对因由得着过各每几"_s);
+    return characters.contains(character);
+}
+
+bool isUnfitWord(const QString &pair)
+{
     static const QSet<QString> words = [] {
         QSet<QString> set;
-        // Particles and connectives, pronouns, negations, question words, and
-        // the modern particles a 词 sometimes carries.
-        const QString list = u"之乎者也兮其而以于於矣焉哉与所为则乃且亦曰夫耶邪欤诸已"
-                             "吾余予我汝尔彼此斯是"
-                             "不弗毋勿未"
-                             "何岂孰奚胡"
-                             "的了么呢吗吧啊个些这那谁"_s;
-        for (const QChar c : list)
-            set.insert(QString(c));
+        const QString list = u"东西 时候 知道 今天 明天 昨天 今年 明年 人家 大家 地方 意思 事情 工作 问题 先生 "
+                             "男人 女人 妇人 老人 小人 多少 大小 长短 左右 前后 上下 里面 外面 中间 一个 一样 "
+                             "一起 一切 一些 一半 一点 出来 回来 上来 下来 起来 回去 出去 上去 下去 看见 听见 "
+                             "说话 回头 日子 孩子 儿子 女儿 妻子 丈夫 东边 西边 南边 北边 外人 别人 今日 明日 "
+                             // love-making, courtesans, heartbreak, an early death, sorrow
+                             "云雨 风月 春宵 风流 销魂 断肠 薄命 相思 离别 别离 寂寞 凄凉 憔悴 飘零 零落 凋零"_s;
+        for (const QString &w : list.split(u' ', Qt::SkipEmptyParts))
+            set.insert(w);
         return set;
     }();
-    return words.contains(character);
+    return words.contains(pair);
 }
 
 Lexicon Lexicon::load(const QString &path)
@@ -102,15 +137,12 @@ QString Lexicon::defaultPath()
 QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, const Lexicon *lexicon)
 {
     const QList<Character> chars = charactersOf(line);
-    QHash<QStringView, bool> usableByText;
     QList<bool> usable;
+    QList<bool> weak;
     for (const Character &c : chars) {
-        auto it = usableByText.constFind(c.text);
-        if (it == usableByText.cend()) {
-            const QString text = c.text.toString();
-            it = usableByText.insert(c.text, !isFunctionWord(text) && (!keep || keep(text)));
-        }
-        usable.append(*it);
+        const QString text = c.text.toString();
+        usable.append(!isFunctionWord(text) && (!keep || keep(text)));
+        weak.append(isWeakCharacter(text));
     }
 
     QList<NamePick> pairs;
@@ -128,8 +160,12 @@ QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, co
             if (!usable[j] || chars[j].text == chars[i].text)
                 continue;
             const QString given = QString(single).append(chars[j].text);
+            if (isUnfitWord(given))
+                continue;
             int quality = distanceQuality(i, j);
-            if (lexicon && lexicon->contains(given))
+            if (weak[i] || weak[j])
+                quality = std::max(Quality::Lowest, quality - Quality::Weak);
+            else if (lexicon && lexicon->contains(given))
                 quality += Quality::Word;
             const auto found = index.constFind(given);
             if (found == index.cend()) {
@@ -208,7 +244,11 @@ QList<SourcedName> NameCollector::names(qsizetype top) const
     };
     if (top < 0 || top > items.size())
         top = items.size();
-    std::partial_sort(items.begin(), items.begin() + top, items.end(), better);
+    // A heap sort of every name is several times slower than a plain sort.
+    if (top == items.size())
+        std::sort(items.begin(), items.end(), better);
+    else
+        std::partial_sort(items.begin(), items.begin() + top, items.end(), better);
     QList<SourcedName> names;
     names.reserve(top);
     for (qsizetype i = 0; i < top; ++i) {

@@ -16,6 +16,18 @@ namespace orv::classics {
 // sentence: no candidate takes one.
 [[nodiscard]] bool isFunctionWord(const QString &character);
 
+// Characters that mostly carry grammar in a line — being and having,
+// prepositions, auxiliaries, adverbs (有 在 自 来 如 将 皆 …) — yet are no
+// plain particles: a name may hold one, but a pair with one reads as a piece
+// of a sentence (来自, 民有, 如雨), so it ranks lower and never counts as a word.
+[[nodiscard]] bool isWeakCharacter(const QString &character);
+
+// Words no candidate takes, our own short list: everyday modern speech that
+// friso's word list holds and lines of the classics happen to contain (东西,
+// 时候, 今天, 起来), which reads as plain vocabulary in a name; and words of
+// the poems whose sense is unfit for a child (云雨, 风月, 销魂, 薄命).
+[[nodiscard]] bool isUnfitWord(const QString &pair);
+
 // Two-character words of a word list: a pair forming one reads as a word, not
 // as two characters picked apart.
 class Lexicon
@@ -56,7 +68,8 @@ struct NamePick
 };
 
 // The quality scale: an adjacent pair reads as it stands in the line; each
-// character between the two costs; a pair forming a word of the lexicon gains.
+// character between the two costs; a pair forming a word of the lexicon gains,
+// less than adjacency is worth; a pair with a weak character loses.
 // Characters with more than three others between them are not paired: such a
 // pair has lost the line's sense (and a long line of 论语 would give a hundred
 // pairs).
@@ -67,12 +80,13 @@ inline constexpr int Apart = 60;     // one character between them
 inline constexpr int ApartStep = 10; // less for each further character
 inline constexpr int Lowest = 10;
 inline constexpr int Word = 30;
+inline constexpr int Weak = 50;
 inline constexpr int Single = 40;
 } // namespace Quality
 
 // Every given name the line offers: each pair of characters in line order
 // (adjacent or up to MaxDistance apart) and each single character, leaving out function words,
-// characters the filter rejects and pairs of one character twice (悠悠). A name
+// characters the filter rejects, unfit words and pairs of one character twice (悠悠). A name
 // occurring more than once in the line is given once, at its best quality and
 // earliest place. Names come in order of first position, pairs before singles.
 [[nodiscard]] QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep = {},

@@ -93,6 +93,13 @@ void createMissingTables(Database &db)
     }
     // The family's block list: characters a run never uses.
     db.exec(u"CREATE TABLE IF NOT EXISTS TBlock (Word TEXT PRIMARY KEY) STRICT;"_s);
+    // Where a name taken from the classics comes from: the tName row (id), its
+    // given name (a row whose name differs belongs to a later run), the tPoem
+    // line shown as its source and how many lines offer the name. A table of
+    // its own: the other runs write no source, and the 44 M rows they write
+    // stay as narrow as they were.
+    db.exec(u"CREATE TABLE IF NOT EXISTS tNameSource (id INTEGER PRIMARY KEY, Name TEXT NOT NULL,"
+            " poem INTEGER NOT NULL, lines INTEGER NOT NULL) STRICT;"_s);
     // A candidate table made before names had an order key gains it; its rows
     // (a killed run's leftovers) keep no key and sort by their texts.
     // Likewise the score (0–100) of a table made before names had one.
@@ -113,6 +120,7 @@ QStringList missingParts(Database &db)
         {u"tCompoundSurname"_s, {}},
         {u"TFilter"_s, {}},
         {u"TBirth"_s, {}},
+        {u"tNameSource"_s, {}},
     };
     QStringList missing;
     Statement columns = db.prepare(u"SELECT name FROM pragma_table_info(?)"_s);
@@ -131,6 +139,17 @@ QStringList missingParts(Database &db)
                 missing << table + u'.' + column;
     }
     return missing;
+}
+
+void emptyCandidates(Database &db)
+{
+    db.exec(u"DELETE FROM tName"_s);
+    // A file made before names had sources has no such table to empty.
+    Statement sources = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tNameSource'"_s);
+    if (sources.step()) {
+        sources.reset();
+        db.exec(u"DELETE FROM tNameSource"_s);
+    }
 }
 
 } // namespace orv::Schema

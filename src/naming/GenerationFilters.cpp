@@ -24,6 +24,12 @@ QStringList charactersOf(const QString &text)
     return out;
 }
 
+QString rowClause(const ExclusionBoxes &exclusion, bool nameReadingsOnly, bool commonOnly)
+{
+    return BuildExclusionClause(exclusion) + (nameReadingsOnly ? u" and  nameReading=1"_s : QString())
+        + (commonOnly ? u" and  common=1"_s : QString());
+}
+
 CopyClause filterClause(const GenerationFilters &filters, int position)
 {
     CopyClause c;

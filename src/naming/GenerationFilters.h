@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Exclusion.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -37,6 +39,11 @@ struct GenerationFilters
 
 // The characters of a text, blanks and separators left out, each once.
 [[nodiscard]] QStringList charactersOf(const QString &text);
+
+// The " and …" conditions every dictionary row a run takes must meet, at
+// either position: the ticked exclusion boxes, the reading used in given
+// names, common characters. Fixed fragments only.
+[[nodiscard]] QString rowClause(const ExclusionBoxes &exclusion, bool nameReadingsOnly, bool commonOnly);
 
 // "and …" clauses (each value bound) on a dictionary copy for the characters
 // at a position (1 or 2) of the given name, and their values in order.

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DictionaryFacts.h"
+#include "Schema.h"
 #include "Score.h"
 #include "SqlScore.h"
 
@@ -142,9 +143,8 @@ class Run
 {
 public:
     Run(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
-        : m_db(db), m_request(request), m_cb(callbacks), m_exclusion(BuildExclusionClause(request.exclusion)
-                      + (request.nameReadingsOnly ? u" and  nameReading=1"_s : QString())
-                      + (request.filters.commonOnly ? u" and  common=1"_s : QString()))
+        : m_db(db), m_request(request), m_cb(callbacks),
+          m_exclusion(rowClause(request.exclusion, request.nameReadingsOnly, request.filters.commonOnly))
     {
     }
 
@@ -160,7 +160,7 @@ public:
                 m_cb.surnameResolved(m_result.surname);
             SaveSurname(m_db, m_result.surname);
             SaveFilters(m_db, m_request.filters);
-            m_db.exec(u"DELETE FROM tName"_s);
+            Schema::emptyCandidates(m_db);
             registerScore();
             setUp.commit();
         }

@@ -166,12 +166,24 @@ private slots:
         // 之 is a function word; pairs in line order, nearer pairs better.
         QTest::newRow("function word skipped") << u"在河之洲"_s << QString() << QStringList{}
             << QStringList{u"在河"_s, u"在洲"_s, u"河洲"_s, u"在"_s, u"河"_s, u"洲"_s}
-            << QList<int>{100, 50, 60, 40, 40, 40};
+            << QList<int>{50, 10, 60, 40, 40, 40};
         QTest::newRow("filter rejects") << u"在河之洲"_s << u"河"_s << QStringList{}
-            << QStringList{u"在洲"_s, u"在"_s, u"洲"_s} << QList<int>{50, 40, 40};
+            << QStringList{u"在洲"_s, u"在"_s, u"洲"_s} << QList<int>{10, 40, 40};
         QTest::newRow("lexicon word gains") << u"在河之洲"_s << QString() << QStringList{u"河洲"_s, u"洲河"_s}
             << QStringList{u"在河"_s, u"在洲"_s, u"河洲"_s, u"在"_s, u"河"_s, u"洲"_s}
-            << QList<int>{100, 50, 90, 40, 40, 40};
+            << QList<int>{50, 10, 90, 40, 40, 40};
+        // 来 is weak: a pair with it ranks lower and is no word, even when the
+        // word list holds it; 今天 is everyday speech and 云雨 unfit, never a name.
+        QTest::newRow("weak character") << u"远来佳客"_s << QString() << QStringList{u"远来"_s, u"佳客"_s}
+            << QStringList{u"远来"_s, u"远佳"_s, u"远客"_s, u"来佳"_s, u"来客"_s, u"佳客"_s, u"远"_s, u"来"_s,
+                           u"佳"_s, u"客"_s}
+            << QList<int>{50, 60, 50, 50, 10, 130, 40, 40, 40, 40};
+        QTest::newRow("unfit words") << u"今天明月"_s << QString() << QStringList{u"今天"_s, u"明月"_s}
+            << QStringList{u"今明"_s, u"今月"_s, u"天明"_s, u"天月"_s, u"明月"_s, u"今"_s, u"天"_s, u"明"_s,
+                           u"月"_s}
+            << QList<int>{60, 50, 100, 60, 130, 40, 40, 40, 40};
+        QTest::newRow("unfit in sense") << u"云雨"_s << QString() << QStringList{u"云雨"_s}
+            << QStringList{u"云"_s, u"雨"_s} << QList<int>{40, 40};
         QTest::newRow("no pair of one character") << u"悠哉悠哉"_s << QString() << QStringList{}
             << QStringList{u"悠"_s} << QList<int>{40};
         QTest::newRow("best occurrence kept once") << u"风清明月清风"_s << u"明月"_s << QStringList{}
@@ -281,21 +293,29 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("lines");
         // The dictionary knows 窈 窕 淑 女 君 子 好 云 如 and 李; 好 is
-        // inauspicious in this fixture, 女 and 云 are 水.
+        // inauspicious in this fixture, 女 and 云 are 水. Every character has
+        // tone 1 here, so the score's tone flow puts single characters first.
         QTest::newRow("诗经") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗经"_s, u"--top"_s, u"3"_s} << 0
-            << QStringList{u"李淑女\tlǐ shū nǚ\t100\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李窈窕\tlǐ yǎo tiǎo\t100\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李窕淑\tlǐ tiǎo shū\t100\t诗经\t关雎\t窈窕淑女"_s};
-        // 淑女 is in two lines, the others in one.
+            << QStringList{u"李淑\tlǐ shū\t82\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李子\tlǐ zǐ\t82\t诗经\t关雎\t君子好逑"_s,
+                           u"李女\tlǐ nǚ\t67\t诗经\t关雎\t窈窕淑女"_s};
+        // 淑 is in two lines, the 诗经 one shown.
         QTest::newRow("every book, earliest source") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"2"_s} << 0
-            << QStringList{u"李淑女\tlǐ shū nǚ\t100\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李窈窕\tlǐ yǎo tiǎo\t100\t诗经\t关雎\t窈窕淑女"_s};
+            << QStringList{u"李淑\tlǐ shū\t82\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李子\tlǐ zǐ\t82\t诗经\t关雎\t君子好逑"_s};
+        // A name holds 水 in either character.
         QTest::newRow("elements") << QStringList{u"--surname"_s, u"李"_s, u"--elements"_s, u"水"_s} << 0
-            << QStringList{u"李女云\tlǐ nǚ yún\t60\t宋词\t后调\t淑女如云"_s,
-                           u"李女\tlǐ nǚ\t40\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李云\tlǐ yún\t40\t宋词\t后调\t淑女如云"_s};
+            << QStringList{u"李云\tlǐ yún\t84\t宋词\t后调\t淑女如云"_s,
+                           u"李女\tlǐ nǚ\t70\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李如云\tlǐ rú yún\t56\t宋词\t后调\t淑女如云"_s,
+                           u"李淑云\tlǐ shū yún\t56\t宋词\t后调\t淑女如云"_s,
+                           u"李女云\tlǐ nǚ yún\t53\t宋词\t后调\t淑女如云"_s,
+                           u"李淑女\tlǐ shū nǚ\t49\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李女如\tlǐ nǚ rú\t49\t宋词\t后调\t淑女如云"_s,
+                           u"李窕女\tlǐ tiǎo nǚ\t42\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李窈女\tlǐ yǎo nǚ\t42\t诗经\t关雎\t窈窕淑女"_s};
         QTest::newRow("compound surname") << QStringList{u"--surname"_s, u"欧阳"_s, u"--book"_s, u"宋词"_s, u"--top"_s, u"1"_s} << 0
-            << QStringList{u"欧阳女如\tōuyáng nǚ rú\t100\t宋词\t后调\t淑女如云"_s};
+            << QStringList{u"欧阳云\tōuyáng yún\t66\t宋词\t后调\t淑女如云"_s};
         QTest::newRow("unknown book") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗"_s} << 0 << QStringList{};
         QTest::newRow("no surname") << QStringList{u"--top"_s, u"3"_s} << 2 << QStringList{};
         QTest::newRow("bad top") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"x"_s} << 2 << QStringList{};

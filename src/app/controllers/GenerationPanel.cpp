@@ -1,5 +1,7 @@
 #include "GenerationPanel.h"
 
+#include "PoemSourceView.h"
+
 #include "DataFileCheck.h"
 #include "Dialogs.h"
 #include "FiltersDialog.h"
@@ -123,7 +125,7 @@ bool GenerationPanel::refused()
     return false;
 }
 
-void GenerationPanel::generate(bool anyCombination)
+void GenerationPanel::generate(bool anyCombination, bool fromClassics)
 {
     // A press during a run (inside its pump) would start a second run.
     if (m_generating)
@@ -144,7 +146,7 @@ void GenerationPanel::generate(bool anyCombination)
     request.mode = anyCombination            ? GenerationMode::AnyCombination
                    : m_w.length->value() == 1 ? GenerationMode::OneByTone
                                               : GenerationMode::TwoByTones;
-    if (!anyCombination) {
+    if (!anyCombination && !fromClassics) {
         // The tones are the only numbers a run takes from the user: refuse
         // anything but a digit 0–4 before anything changes.
         const std::optional<int> first = ParseToneBox(m_w.firstTone->currentText());
@@ -166,10 +168,10 @@ void GenerationPanel::generate(bool anyCombination)
     request.filters = filters();
     request.fiveGridsInScore = fiveGridsInScore && fiveGridsInScore();
     stays = false;
-    run(request);
+    run(request, fromClassics);
 }
 
-void GenerationPanel::run(const GenerationRequest &request)
+void GenerationPanel::run(const GenerationRequest &request, bool fromClassics)
 {
     GenerationCallbacks callbacks;
     callbacks.surnameResolved = [this](const SurnameRecord &r) {
@@ -187,8 +189,11 @@ void GenerationPanel::run(const GenerationRequest &request)
     view.close();
     m_generating = true;
     m_w.progress->start();
-    auto reopen = [&view] {
-        view.setSql(u"select * from tName order by Name,py"_s);
+    if (m_w.poems)
+        m_w.poems->lPoemSource->clear(); // the names it spoke of are going
+    auto reopen = [&view, fromClassics] {
+        // Names from the classics are written best first: shown in that order.
+        view.setSql(fromClassics ? u"select * from tName"_s : u"select * from tName order by Name,py"_s);
         view.open();
     };
     // The window comes back to its idle state however the run ends.
@@ -201,7 +206,9 @@ void GenerationPanel::run(const GenerationRequest &request)
     });
     try {
         m_session.ensureOpen();
-        const GenerationResult result = Generate(m_session.db, request, callbacks);
+        const GenerationResult result = fromClassics && m_w.poems
+                                            ? m_w.poems->generate(m_session.db, request, callbacks)
+                                            : Generate(m_session.db, request, callbacks);
         reopen();
         countPattern = result.stopped ? u"已中断，共 %1 个名字"_s : u"共 %1 个名字"_s;
     } catch (...) {

@@ -21,6 +21,7 @@ class QWidget;
 
 namespace orv {
 
+class PoemSourceView;
 class Session;
 struct GenerationRequest;
 
@@ -41,12 +42,14 @@ public:
         QCheckBox *nameReading = nullptr, *commonOnly = nullptr;
         std::array<QCheckBox *, 5> elements{}; // 金 木 水 火 土
         GenerationProgress *progress = nullptr;
+        PoemSourceView *poems = nullptr; // 诗词取名: its book and the clicked name's source
         QWidget *dialogParent = nullptr; // for the 更多条件 dialog
     };
     GenerationPanel(Session &session, const Widgets &widgets, QObject *parent = nullptr);
 
-    // Both generate buttons: confirmation, checks, the run, the view reopened.
-    void generate(bool anyCombination);
+    // The generate buttons: confirmation, checks, the run, the view reopened.
+    // fromClassics takes the names from the lines of the bar's book instead.
+    void generate(bool anyCombination, bool fromClassics = false);
     // The run stops after the character it is at.
     void requestStop() { m_stopRequested = true; }
     [[nodiscard]] bool stopRequested() const { return m_stopRequested; }
@@ -81,7 +84,7 @@ private:
     // Tells the reason and gives true when a run must not start.
     [[nodiscard]] bool refused();
     [[nodiscard]] ExclusionBoxes exclusionBoxes() const;
-    void run(const GenerationRequest &request);
+    void run(const GenerationRequest &request, bool fromClassics);
 
     Session &m_session;
     Widgets m_w;

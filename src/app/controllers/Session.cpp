@@ -65,7 +65,7 @@ void Session::start()
     // Left by a crash or a close that could not write them.
     if (!readOnly && m_copyLock->otherCopies() == 0 && m_copyLock->leftByEndedCopy()) {
         try {
-            db.exec(u"delete from tName"_s);
+            Schema::emptyCandidates(db);
         } catch (const DatabaseError &) {
             // Busy or full: they stay, shown, and the next close empties them.
         }
@@ -85,7 +85,7 @@ void Session::finish(QWidget *waitOver)
             const bool hasRows = any.step() && any.int64(0) != 0;
             any.reset();
             if (hasRows)
-                db.exec(u"delete from tName"_s);
+                Schema::emptyCandidates(db);
             emptied = true;
         } catch (const DatabaseError &e) {
             m_dialogs->showProblem(dataFileMessage(e, m_dataFile)
