@@ -2,6 +2,7 @@
 
 #include "AdStrip.h"
 #include "AnalysisPanel.h"
+#include "AppIcon.h"
 #include "AppPaths.h"
 #include "BirthTimePanel.h"
 #include "BusyOpen.h"
@@ -15,6 +16,7 @@
 #include "GenerationProgress.h"
 #include "Generator.h"
 #include "Shortlist.h"
+#include "ShortlistTable.h"
 #include "Schema.h"
 #include "Skin.h"
 #include "WebAddresses.h"
@@ -142,6 +144,7 @@ TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialo
       m_messageBoxes(std::make_unique<orv::MessageBoxDialogs>(this)),
       m_dialogs(dialogs ? dialogs : m_messageBoxes.get())
 {
+    setWindowIcon(orv::appIcon());
     buildWindow();
     bindEvents();
     bindKeys();
@@ -425,9 +428,15 @@ void TFName::buildPages()
     page(suiTabSheet7, u"suiTabSheet7"_s, u"已选择"_s);
     Memo2 = new orv::skin::Memo(suiTabSheet7, false);
     Memo2->setObjectName(u"Memo2"_s);
-    auto *chosen = new QVBoxLayout(suiTabSheet7);
+    auto *chosen = new QHBoxLayout(suiTabSheet7);
     chosen->setContentsMargins(0, 0, 0, 0);
-    chosen->addWidget(Memo2);
+    chosen->addWidget(Memo2, 1);
+    shortlistTable = new orv::ShortlistTable(
+        Memo2,
+        {[this] { return &adoConnData; }, [this] { return FXingWord; }, [this] { return wantedElements(); },
+         [this] { return fiveGridsInScore(); }, [this]() -> orv::Dialogs & { return dialogs(); }},
+        suiTabSheet7);
+    chosen->addWidget(shortlistTable, 2);
 
     suiPageControl1->setCurrentIndex(0);
 }

@@ -35,6 +35,7 @@ class BirthTimePanel;
 class CandidateModel;
 class CopyLock;
 class SearchPages;
+class ShortlistTable;
 enum class WordListFormat;
 namespace skin {
 class Button;
@@ -171,6 +172,7 @@ public:
     orv::GenerationFilters m_moreFilters;
     std::array<QCheckBox *, 5> cbElements{}; // generation: wanted elements 金 木 水 火 土
     orv::skin::Memo *suiMemo1 = nullptr, *Memo1 = nullptr, *Memo2 = nullptr;
+    orv::ShortlistTable *shortlistTable = nullptr; // beside Memo2
     orv::skin::PageControl *suiPageControl1 = nullptr;
     QWidget *suiTabSheet1 = nullptr, *suiTabSheet2 = nullptr, *suiTabSheet3 = nullptr, *suiTabSheet4 = nullptr,
             *suiTabSheet5 = nullptr, *suiTabSheet6 = nullptr, *suiTabSheet7 = nullptr;

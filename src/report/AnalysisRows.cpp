@@ -41,11 +41,13 @@ QString notesText(const QList<ScoreNote> &notes, const QString &none)
     return texts.join(u'；');
 }
 
-// 姓 for a one-character surname, 名（一）名（二）for a two-character given name.
-QString roleLabel(const QString &role, qsizetype index, qsizetype count)
+// 姓 for a one-character surname, 姓（一）姓（二）for a compound one; the
+// given characters always numbered, so a one-character given name's line
+// sits beside the first character of a two-character one.
+QString roleLabel(const QString &role, qsizetype index)
 {
     static const QString numbers = u"一二三四"_s;
-    return count == 1 ? role : u"%1（%2）"_s.arg(role, numbers.at(index));
+    return u"%1（%2）"_s.arg(role, numbers.at(index));
 }
 
 } // namespace
@@ -66,9 +68,9 @@ QList<AnalysisRow> analysisRows(const NameAnalysis &a)
                          .arg(p.counted ? QString() : u"（不计入）"_s, p.reason)});
 
     for (qsizetype i = 0; i < a.surname.size(); ++i)
-        rows.append({u"字义"_s, roleLabel(u"姓"_s, i, a.surname.size()), characterText(a.surname.at(i))});
+        rows.append({u"字义"_s, a.surname.size() == 1 ? u"姓"_s : roleLabel(u"姓"_s, i), characterText(a.surname.at(i))});
     for (qsizetype i = 0; i < a.given.size(); ++i)
-        rows.append({u"字义"_s, roleLabel(u"名"_s, i, a.given.size()), characterText(a.given.at(i))});
+        rows.append({u"字义"_s, roleLabel(u"名"_s, i), characterText(a.given.at(i))});
 
     rows.append({u"音律"_s, u"平仄"_s,
                  a.tonePattern + u"，"_s + notesText(a.toneFlags, u"起伏自然"_s)});
