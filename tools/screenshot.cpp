@@ -4,7 +4,9 @@
 #include "AnalysisPanel.h"
 #include "BirthTimePanel.h"
 #include "CandidateModel.h"
+#include "CompareView.h"
 #include "Dialogs.h"
+#include "ShortlistTable.h"
 #include "Skin.h"
 #include "UName.h"
 #include "WebAddresses.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -29,7 +32,9 @@ class YesDialogs : public orv::Dialogs
 {
 public:
     QStringList messages;
+    QString saveTo; // the file every save dialog answers
     bool confirm(const QString &, const QString &) override { return true; }
+    QString saveFileName(const QString &, const QString &) override { return saveTo; }
     void inform(const QString &text) override { messages << text; }
     void showError(const QString &text) override { messages << text; }
 };
@@ -52,7 +57,10 @@ int main(int argc, char **argv)
                                    u"names (generate two-character names, tones 2 and 1), "
                                    "analysis (the same, best first, the first name in the analysis panel, saved "
                                    "beside --out as NAME-panel.png) or "
-                                   "birth (the birth-time panel for 2026-02-04 05:00)."_s,
+                                   "birth (the birth-time panel for 2026-02-04 05:00) or "
+                                   "compare (the same as analysis, the first three names shortlisted and compared "
+                                   "side by side; the shortlist page saved beside --out as NAME-shortlist.png, the "
+                                   "exported report as NAME.pdf)."_s,
                                    u"scene"_s, u"names"_s);
     const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
     parser.addOptions({data, out, surname, scene, offline});
@@ -76,8 +84,13 @@ int main(int argc, char **argv)
         return 1;
     }
     QWidget *shot = &window; // what the picture shows
+    const bool compare = parser.value(scene) == u"compare";
     const bool analysis = parser.value(scene) == u"analysis";
-    if (parser.value(scene) == u"names" || analysis) {
+    const QFileInfo outInfo(parser.value(out));
+    const auto beside = [&](const QString &suffix) {
+        return outInfo.dir().filePath(outInfo.completeBaseName() + suffix);
+    };
+    if (parser.value(scene) == u"names" || analysis || compare) {
         window.suiEdit1->setText(parser.value(surname));
         window.suiSpinEdit1->setValue(2);
         window.suiComboBox1->setCurrentText(u"2"_s);
@@ -106,6 +119,31 @@ int main(int argc, char **argv)
         // Beside the window, so the grid stays in sight.
         window.analysisPanel()->move(window.frameGeometry().topRight() - QPoint(window.analysisPanel()->width(), 0));
     }
+    if (compare) {
+        window.N8->trigger(); // best first
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = window.DataSource1->index(row, 0);
+            QTest::mouseClick(window.suiDBGrid1->viewport(), Qt::LeftButton, {},
+                              window.suiDBGrid1->visualRect(index).center());
+            window.suiDBGrid1DblClick();
+        }
+        window.suiPageControl1->setCurrentWidget(window.suiTabSheet7);
+        orv::ShortlistTable *table = window.shortlistTable;
+        for (int row = 0; row < table->tNames->rowCount(); ++row)
+            table->tNames->selectRow(row);
+        table->bCompare->click();
+        if (!table->compareView() || !QTest::qWaitForWindowExposed(table->compareView())) {
+            err << "orvasel-shot: the comparison was not shown\n";
+            return 1;
+        }
+        dialogs.saveTo = beside(u".pdf"_s);
+        table->bExportPdf->click();
+        if (!window.grab().save(beside(u"-shortlist.png"_s))) {
+            err << "orvasel-shot: cannot write " << beside(u"-shortlist.png"_s) << '\n';
+            return 1;
+        }
+        shot = table->compareView();
+    }
     QTest::qWait(1500); // the pages settle, the grid paints
     for (const QString &m : std::as_const(dialogs.messages))
         err << "orvasel-shot: the window said: " << m << '\n';
@@ -114,8 +152,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (analysis) {
-        const QFileInfo info(parser.value(out));
-        const QString panelFile = info.dir().filePath(info.completeBaseName() + u"-panel.png"_s);
+        const QString panelFile = beside(u"-panel.png"_s);
         if (!window.analysisPanel()->grab().save(panelFile)) {
             err << "orvasel-shot: cannot write " << panelFile << '\n';
             return 1;

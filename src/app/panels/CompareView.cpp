@@ -4,6 +4,7 @@
 #include "NameAnalysis.h"
 #include "Skin.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -21,8 +22,7 @@ CompareView::CompareView(QWidget *parent) : QWidget(parent, Qt::Window)
     tCompare->setObjectName(u"tCompare"_s);
     tCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tCompare->setWordWrap(true);
-    tCompare->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    tCompare->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tCompare->viewport()->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tCompare);
@@ -84,7 +84,27 @@ void CompareView::setNames(const QList<NameAnalysis> &names)
         for (qsizetype column = 0; column < line.texts.size(); ++column)
             tCompare->setItem(at, int(column), new QTableWidgetItem(line.texts.at(column)));
     }
+    fitColumns();
+}
+
+void CompareView::fitColumns()
+{
+    // The names share the width; wrapped lines then take the height their
+    // column leaves them.
+    const int columns = tCompare->columnCount();
+    if (columns == 0)
+        return;
+    const int width = tCompare->viewport()->width() / columns;
+    for (int column = 0; column < columns; ++column)
+        tCompare->setColumnWidth(column, width);
     tCompare->resizeRowsToContents();
+}
+
+bool CompareView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tCompare->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString CompareView::text(const QString &label, int column) const

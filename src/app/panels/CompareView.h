@@ -22,6 +22,12 @@ public:
     [[nodiscard]] QString text(const QString &label, int column) const;
 
     QTableWidget *tCompare = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitColumns();
 };
 
 } // namespace orv
