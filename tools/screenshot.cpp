@@ -56,9 +56,9 @@ int main(int argc, char **argv)
     const QCommandLineOption scene(u"scene"_s,
                                    u"names (generate two-character names, tones 2 and 1), "
                                    "analysis (the same, best first, the first name in the analysis panel, saved "
-                                   "beside --out as NAME-panel.png) or "
+                                   "beside --out as NAME-panel.png), "
                                    "birth (the birth-time panel for 2026-02-04 05:00) or "
-                                   "compare (the same as analysis, the first three names shortlisted and compared "
+                                   "compare (the same names best first, the first three shortlisted and compared "
                                    "side by side; the shortlist page saved beside --out as NAME-shortlist.png, the "
                                    "exported report as NAME.pdf)."_s,
                                    u"scene"_s, u"names"_s);

@@ -13,24 +13,6 @@ QString points(double p)
     return QString::number(p, 'f', p == int(p) ? 0 : 1);
 }
 
-QString characterText(const CharacterFacts &f)
-{
-    QString out = u"%1 %2 %3 "_s.arg(f.word, f.reading, f.element);
-    out += f.namingStrokes != f.strokes && f.namingStrokes > 0
-               ? u"%1画（五格按%2画）"_s.arg(f.strokes).arg(f.namingStrokes)
-               : u"%1画"_s.arg(f.strokes);
-    QStringList marks;
-    if (f.inauspicious)
-        marks << u"凶字"_s;
-    if (!f.sex.isEmpty())
-        marks << u"多用于%1名"_s.arg(f.sex);
-    if (!f.common)
-        marks << u"不常用"_s;
-    if (!marks.isEmpty())
-        out += u" ["_s + marks.join(u'，') + u']';
-    return out + u" — "_s + (f.gloss.isEmpty() ? u"（无释义）"_s : f.gloss);
-}
-
 QString notesText(const QList<ScoreNote> &notes, const QString &none)
 {
     if (notes.isEmpty())
@@ -52,6 +34,24 @@ QString roleLabel(const QString &role, qsizetype index)
 
 } // namespace
 
+QString characterSummary(const CharacterFacts &f)
+{
+    QString out = u"%1 %2 %3 "_s.arg(f.word, f.reading, f.element);
+    out += f.namingStrokes != f.strokes && f.namingStrokes > 0
+               ? u"%1画（五格按%2画）"_s.arg(f.strokes).arg(f.namingStrokes)
+               : u"%1画"_s.arg(f.strokes);
+    QStringList marks;
+    if (f.inauspicious)
+        marks << u"凶字"_s;
+    if (!f.sex.isEmpty())
+        marks << u"多用于%1名"_s.arg(f.sex);
+    if (!f.common)
+        marks << u"不常用"_s;
+    if (!marks.isEmpty())
+        out += u" ["_s + marks.join(u'，') + u']';
+    return out + u" — "_s + (f.gloss.isEmpty() ? u"（无释义）"_s : f.gloss);
+}
+
 QList<AnalysisRow> analysisRows(const NameAnalysis &a)
 {
     QList<AnalysisRow> rows;
@@ -68,9 +68,9 @@ QList<AnalysisRow> analysisRows(const NameAnalysis &a)
                          .arg(p.counted ? QString() : u"（不计入）"_s, p.reason)});
 
     for (qsizetype i = 0; i < a.surname.size(); ++i)
-        rows.append({u"字义"_s, a.surname.size() == 1 ? u"姓"_s : roleLabel(u"姓"_s, i), characterText(a.surname.at(i))});
+        rows.append({u"字义"_s, a.surname.size() == 1 ? u"姓"_s : roleLabel(u"姓"_s, i), characterSummary(a.surname.at(i))});
     for (qsizetype i = 0; i < a.given.size(); ++i)
-        rows.append({u"字义"_s, roleLabel(u"名"_s, i), characterText(a.given.at(i))});
+        rows.append({u"字义"_s, roleLabel(u"名"_s, i), characterSummary(a.given.at(i))});
 
     rows.append({u"音律"_s, u"平仄"_s,
                  a.tonePattern + u"，"_s + notesText(a.toneFlags, u"起伏自然"_s)});

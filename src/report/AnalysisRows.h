@@ -5,6 +5,7 @@
 
 namespace orv {
 
+struct CharacterFacts;
 struct NameAnalysis;
 
 // One line of what Orvasel says about a name. The section and label are the
@@ -20,6 +21,10 @@ struct AnalysisRow
 // Every line: name and score, the parts of the score, each character, tone
 // flow and pronunciation, the five grids and three talents, the 81 numbers.
 [[nodiscard]] QList<AnalysisRow> analysisRows(const NameAnalysis &analysis);
+
+// One character: reading, element, strokes (the naming count when it differs),
+// marks and gloss: "德 dé 火 15画 [多用于男名] — 品行，德行".
+[[nodiscard]] QString characterSummary(const CharacterFacts &facts);
 
 // Each character's elements and simplified strokes, in name order: "火火水",
 // "6 15 6".

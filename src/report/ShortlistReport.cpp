@@ -50,23 +50,17 @@ QString analysisTable(const NameAnalysis &analysis)
             out += u"<tr><th colspan=\"2\" align=\"left\" bgcolor=\"#eeeeee\">"_s + section.toHtmlEscaped()
                    + u"</th></tr>"_s;
         }
-        out += u"<tr><td style=\"white-space: nowrap\">"_s + row.label.toHtmlEscaped() + u"</td>"_s + cell(row.text) + u"</tr>"_s;
+        // Labels unwrapped, so a copied line keeps its label whole.
+        out += u"<tr><td style=\"white-space: nowrap\">"_s + row.label.toHtmlEscaped() + u"</td>"_s
+               + cell(row.text) + u"</tr>"_s;
     }
     return out + u"</table>"_s;
 }
 
-void commit(QSaveFile &file, const QString &path)
+Error writeError(const QString &path, const QSaveFile &file)
 {
-    if (!file.commit())
-        throw Error(u"没能写入文件 %1（%2）。请换一个文件夹或文件名再试。"_s.arg(QDir::toNativeSeparators(path),
-                                                                                 file.errorString()));
-}
-
-void open(QSaveFile &file, const QString &path)
-{
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(u"没能写入文件 %1（%2）。请换一个文件夹或文件名再试。"_s.arg(QDir::toNativeSeparators(path),
-                                                                                 file.errorString()));
+    return Error(u"没能写入文件 %1（%2）。请换一个文件夹或文件名再试。"_s.arg(QDir::toNativeSeparators(path),
+                                                                              file.errorString()));
 }
 
 } // namespace
@@ -103,32 +97,30 @@ QString shortlistHtml(const QList<ShortlistName> &names)
 void writeHtmlReport(const QString &path, const QString &html)
 {
     QSaveFile file(path);
-    open(file, path);
     const QByteArray bytes = html.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        file.cancelWriting();
-    commit(file, path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw writeError(path, file);
 }
 
 void writePdfReport(const QString &path, const QString &html)
 {
     QSaveFile file(path);
-    open(file, path);
-    {
-        QPdfWriter pdf(&file);
-        pdf.setTitle(u"已选择的名字"_s);
-        pdf.setCreator(u"电脑Orvasel"_s);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18),
-                                      QPageLayout::Millimeter));
-        QTextDocument document;
-        QFont font;
-        font.setFamilies(reportFontFamilies());
-        font.setPointSizeF(10.5);
-        document.setDefaultFont(font);
-        document.setHtml(html);
-        document.print(&pdf);
-    } // the writer finishes the file when it goes
-    commit(file, path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw writeError(path, file);
+    QPdfWriter pdf(&file);
+    pdf.setTitle(u"已选择的名字"_s);
+    pdf.setCreator(u"电脑Orvasel"_s);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18),
+                                  QPageLayout::Millimeter));
+    QTextDocument document;
+    QFont font;
+    font.setFamilies(reportFontFamilies());
+    font.setPointSizeF(10.5);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    document.print(&pdf); // its painter ends the PDF
+    if (!file.commit())
+        throw writeError(path, file);
 }
 
 } // namespace orv

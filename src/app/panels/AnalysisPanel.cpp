@@ -1,5 +1,6 @@
 #include "AnalysisPanel.h"
 
+#include "AnalysisRows.h"
 #include "Database.h"
 #include "DictionaryFacts.h"
 #include "NameAnalysis.h"
@@ -18,13 +19,6 @@ namespace {
 QString points(double p)
 {
     return QString::number(p, 'f', p == int(p) ? 0 : 1);
-}
-
-QString strokesText(const CharacterFacts &f)
-{
-    return f.namingStrokes != f.strokes && f.namingStrokes > 0
-               ? u"%1画（五格按%2画）"_s.arg(f.strokes).arg(f.namingStrokes)
-               : u"%1画"_s.arg(f.strokes);
 }
 
 // Each character's reading from the candidate's pinyin ("míngān" → 明 míng,
@@ -85,19 +79,8 @@ QString analysisText(const NameAnalysis &a)
 
     out += u"\n字义：\n"_s;
     for (const QList<CharacterFacts> *list : {&a.surname, &a.given})
-        for (const CharacterFacts &f : *list) {
-            QStringList marks;
-            if (f.inauspicious)
-                marks << u"凶字"_s;
-            if (!f.sex.isEmpty())
-                marks << u"多用于%1名"_s.arg(f.sex);
-            if (!f.common)
-                marks << u"不常用"_s;
-            out += u"  %1 %2 %3 %4"_s.arg(f.word, f.reading, f.element, strokesText(f));
-            if (!marks.isEmpty())
-                out += u" ["_s + marks.join(u'，') + u']';
-            out += u" — "_s + (f.gloss.isEmpty() ? u"（无释义）"_s : f.gloss) + u'\n';
-        }
+        for (const CharacterFacts &f : *list)
+            out += u"  "_s + characterSummary(f) + u'\n';
 
     out += u"\n声调：%1"_s.arg(a.tonePattern);
     out += a.toneFlags.isEmpty() ? u"，起伏自然\n"_s : u"\n"_s;

@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -73,8 +72,7 @@ ShortlistTable::ShortlistTable(QPlainTextEdit *memo, Source source, QWidget *par
     layout->addLayout(buttons);
     layout->addWidget(lStatus);
 
-    // Every handler runs under the window's guard elsewhere; these tell their
-    // own faults through the dialogs, so nothing escapes the event loop.
+    // Each tells its own faults through the window's dialogs.
     connect(bCompare, &QPushButton::clicked, this, [this] { compareSelected(); });
     connect(bExportPdf, &QPushButton::clicked, this, [this] { exportPdf(); });
     connect(bExportHtml, &QPushButton::clicked, this, [this] { exportHtml(); });
@@ -93,7 +91,9 @@ void ShortlistTable::showEvent(QShowEvent *event)
 void ShortlistTable::refresh()
 {
     State &s = *m_state;
-    const DictionaryFacts *dictionary = nullptr;
+    // Without a dictionary every name is listed without its facts.
+    static const DictionaryFacts none;
+    const DictionaryFacts *dictionary = &none;
     Database *db = m_source.database();
     if (db && db->isOpen()) {
         try {
@@ -105,26 +105,14 @@ void ShortlistTable::refresh()
             }
             dictionary = &s.facts;
         } catch (const Error &) {
-            // A data file that cannot be read is told at start; the table
-            // then lists the names without their analyses.
+            // A data file that cannot be read is told at start.
         }
     }
-    const QStringList lines = m_memo->toPlainText().split(u'\n');
-    if (dictionary) {
-        ScoreOptions options;
-        for (const QString &e : m_source.wantedElements())
-            options.wantedElements << elementFromText(e);
-        options.enable(ScorePart::FiveGrids, m_source.fiveGridsInScore());
-        s.names = analyseShortlist(*dictionary, m_source.surname(), lines, options);
-    } else {
-        s.names.clear();
-        QSet<QString> seen;
-        for (const QString &line : lines)
-            if (!line.trimmed().isEmpty() && !seen.contains(line.trimmed())) {
-                seen.insert(line.trimmed());
-                s.names.append({line.trimmed(), std::nullopt});
-            }
-    }
+    ScoreOptions options;
+    for (const QString &e : m_source.wantedElements())
+        options.wantedElements << elementFromText(e);
+    options.enable(ScorePart::FiveGrids, m_source.fiveGridsInScore());
+    s.names = analyseShortlist(*dictionary, m_source.surname(), m_memo->toPlainText().split(u'\n'), options);
 
     tNames->clearSelection();
     tNames->setRowCount(int(s.names.size()));
