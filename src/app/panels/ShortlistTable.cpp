@@ -179,7 +179,6 @@ void ShortlistTable::exportHtml()
 void ShortlistTable::exportTo(const QString &caption, const QString &suggestedName,
                               const std::function<void(const QString &, const QString &)> &write)
 {
-    refresh();
     Dialogs &dialogs = m_source.dialogs();
     if (m_state->names.isEmpty()) {
         dialogs.inform(u"“已选择”名单是空的，没有名字可导出。"_s);
