@@ -17,6 +17,7 @@ packages=(
   fonts-noto-cjk fonts-wqy-microhei xvfb xauth
   qt6-translations-l10n
   libopencc-dev libopencc-data sqlite3
+  libqt6svg6 poppler-utils
 )
 # npm fetches the corpus of the classics; a Node.js from elsewhere that
 # brings its own npm is used as it is.

@@ -4,8 +4,10 @@
 #include "AnalysisPanel.h"
 #include "BirthTimePanel.h"
 #include "CandidateModel.h"
+#include "CompareView.h"
 #include "Dialogs.h"
 #include "PoemSourceView.h"
+#include "ShortlistTable.h"
 #include "Skin.h"
 #include "UName.h"
 #include "WebAddresses.h"
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -31,7 +34,9 @@ class YesDialogs : public orv::Dialogs
 {
 public:
     QStringList messages;
+    QString saveTo; // the file every save dialog answers
     bool confirm(const QString &, const QString &) override { return true; }
+    QString saveFileName(const QString &, const QString &) override { return saveTo; }
     void inform(const QString &text) override { messages << text; }
     void showError(const QString &text) override { messages << text; }
 };
@@ -53,9 +58,12 @@ int main(int argc, char **argv)
     const QCommandLineOption scene(u"scene"_s,
                                    u"names (generate two-character names, tones 2 and 1), "
                                    "analysis (the same, best first, the first name in the analysis panel, saved "
-                                   "beside --out as NAME-panel.png) or "
-                                   "birth (the birth-time panel for 2026-02-04 05:00) or "
-                                   "classics (诗词取名 over every book, the first name clicked, its line shown)."_s,
+                                   "beside --out as NAME-panel.png), "
+                                   "birth (the birth-time panel for 2026-02-04 05:00), "
+                                   "classics (诗词取名 over every book, the first name clicked, its line shown) or "
+                                   "compare (the same names best first, the first three shortlisted and compared "
+                                   "side by side; the shortlist page saved beside --out as NAME-shortlist.png, the "
+                                   "exported report as NAME.pdf)."_s,
                                    u"scene"_s, u"names"_s);
     const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
     parser.addOptions({data, out, surname, scene, offline});
@@ -79,8 +87,13 @@ int main(int argc, char **argv)
         return 1;
     }
     QWidget *shot = &window; // what the picture shows
+    const bool compare = parser.value(scene) == u"compare";
     const bool analysis = parser.value(scene) == u"analysis";
     const bool classics = parser.value(scene) == u"classics";
+    const QFileInfo outInfo(parser.value(out));
+    const auto beside = [&](const QString &suffix) {
+        return outInfo.dir().filePath(outInfo.completeBaseName() + suffix);
+    };
     if (classics) {
         window.suiEdit1->setText(parser.value(surname));
         window.suiSpinEdit1->setValue(2);
@@ -89,7 +102,7 @@ int main(int argc, char **argv)
         window.findChild<orv::PoemSourceView *>()->bClassics->click();
         err << "orvasel-shot: 诗词取名 wrote " << window.ADOQuery2.rowCount() << " names in " << clock.elapsed()
             << " ms\n";
-    } else if (parser.value(scene) == u"names" || analysis) {
+    } else if (parser.value(scene) == u"names" || analysis || compare) {
         window.suiEdit1->setText(parser.value(surname));
         window.suiSpinEdit1->setValue(2);
         window.suiComboBox1->setCurrentText(u"2"_s);
@@ -121,6 +134,31 @@ int main(int argc, char **argv)
         // Beside the window, so the grid stays in sight.
         window.analysisPanel()->move(window.frameGeometry().topRight() - QPoint(window.analysisPanel()->width(), 0));
     }
+    if (compare) {
+        window.N8->trigger(); // best first
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = window.DataSource1->index(row, 0);
+            QTest::mouseClick(window.suiDBGrid1->viewport(), Qt::LeftButton, {},
+                              window.suiDBGrid1->visualRect(index).center());
+            window.suiDBGrid1DblClick();
+        }
+        window.suiPageControl1->setCurrentWidget(window.suiTabSheet7);
+        orv::ShortlistTable *table = window.shortlistTable;
+        for (int row = 0; row < table->tNames->rowCount(); ++row)
+            table->tNames->selectRow(row);
+        table->bCompare->click();
+        if (!table->compareView() || !QTest::qWaitForWindowExposed(table->compareView())) {
+            err << "orvasel-shot: the comparison was not shown\n";
+            return 1;
+        }
+        dialogs.saveTo = beside(u".pdf"_s);
+        table->bExportPdf->click();
+        if (!window.grab().save(beside(u"-shortlist.png"_s))) {
+            err << "orvasel-shot: cannot write " << beside(u"-shortlist.png"_s) << '\n';
+            return 1;
+        }
+        shot = table->compareView();
+    }
     QTest::qWait(1500); // the pages settle, the grid paints
     for (const QString &m : std::as_const(dialogs.messages))
         err << "orvasel-shot: the window said: " << m << '\n';
@@ -129,8 +167,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (analysis) {
-        const QFileInfo info(parser.value(out));
-        const QString panelFile = info.dir().filePath(info.completeBaseName() + u"-panel.png"_s);
+        const QString panelFile = beside(u"-panel.png"_s);
         if (!window.analysisPanel()->grab().save(panelFile)) {
             err << "orvasel-shot: cannot write " << panelFile << '\n';
             return 1;

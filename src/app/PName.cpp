@@ -1,4 +1,5 @@
 // The program entry: the application with its title, the one window, the loop.
+#include "AppIcon.h"
 #include "AppPaths.h"
 #include "Dialogs.h"
 #include "UName.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     // The name gives the user's data folder (~/.local/share/orvasel); the title is what people see.
     QApplication::setApplicationName(u"orvasel"_s);
     QApplication::setApplicationDisplayName(orv::appTitle());
+    QApplication::setWindowIcon(orv::appIcon()); // the panels' windows too
     // Standard buttons and dialogs in Chinese, as the rest of the window.
     orv::installChineseTranslations();
     orv::WebAddresses::loadSettings();

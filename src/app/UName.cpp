@@ -1,6 +1,7 @@
 #include "UName.h"
 
 #include "AnalysisPanel.h"
+#include "AppIcon.h"
 #include "AppPaths.h"
 #include "BirthTimePanel.h"
 #include "CandidateBrowser.h"
@@ -32,6 +33,7 @@ TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialo
       m_messageBoxes(std::make_unique<orv::MessageBoxDialogs>(this))
 {
     setDialogs(dialogs);
+    setWindowIcon(orv::appIcon());
     buildWindow();
     makeControllers();
     bindEvents();

@@ -29,6 +29,7 @@ class CandidateBrowser;
 class CandidateModel;
 class GenerationPanel;
 class PoemSourceView;
+class ShortlistTable;
 class ShortlistPanel;
 class WebLookups;
 class WordListPage;
@@ -166,6 +167,7 @@ public:
     orv::skin::Button *bMoreFilters = nullptr; // 更多条件…
     std::array<QCheckBox *, 5> cbElements{}; // generation: wanted elements 金 木 水 火 土
     orv::skin::Memo *suiMemo1 = nullptr, *Memo1 = nullptr, *Memo2 = nullptr;
+    orv::ShortlistTable *shortlistTable = nullptr; // beside Memo2
     orv::skin::PageControl *suiPageControl1 = nullptr;
     QWidget *suiTabSheet1 = nullptr, *suiTabSheet2 = nullptr, *suiTabSheet3 = nullptr, *suiTabSheet4 = nullptr,
             *suiTabSheet5 = nullptr, *suiTabSheet6 = nullptr, *suiTabSheet7 = nullptr;

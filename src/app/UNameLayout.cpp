@@ -4,6 +4,7 @@
 #include "GenerationFilters.h"
 #include "GenerationProgress.h"
 #include "PoemSourceView.h"
+#include "ShortlistTable.h"
 #include "Skin.h"
 
 #include <QCheckBox>
@@ -316,9 +317,16 @@ void TFName::buildPages()
     page(suiTabSheet7, u"suiTabSheet7"_s, u"已选择"_s);
     Memo2 = new orv::skin::Memo(suiTabSheet7, false);
     Memo2->setObjectName(u"Memo2"_s);
-    auto *chosen = new QVBoxLayout(suiTabSheet7);
+    auto *chosen = new QHBoxLayout(suiTabSheet7);
     chosen->setContentsMargins(0, 0, 0, 0);
-    chosen->addWidget(Memo2);
+    chosen->addWidget(Memo2, 1);
+    shortlistTable = new orv::ShortlistTable(
+        Memo2,
+        {[this] { return &m_session.db; }, [this] { return m_session.surname.word; },
+         [this] { return wantedElements(); }, [this] { return fiveGridsInScore(); },
+         [this]() -> orv::Dialogs & { return m_session.dialogs(); }},
+        suiTabSheet7);
+    chosen->addWidget(shortlistTable, 2);
 
     suiPageControl1->setCurrentIndex(0);
 }
