@@ -9,6 +9,7 @@
 #include "DataFileCheck.h"
 #include "GenerationPanel.h"
 #include "GenerationProgress.h"
+#include "PoemSourceView.h"
 #include "ShortlistPanel.h"
 #include "Skin.h"
 #include "WebAddresses.h"
