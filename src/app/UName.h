@@ -19,7 +19,6 @@ class QModelIndex;
 class QPainter;
 class QPushButton;
 class QStyleOptionViewItem;
-class QUrl;
 class QWebEngineView;
 
 namespace orv {

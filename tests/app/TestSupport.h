@@ -87,6 +87,17 @@ inline void makeDataFile(const QString &path)
     orv::Schema::createMissingTables(db);
 }
 
+// The first column of every row a statement gives on the data file, as text.
+inline QStringList firstColumn(const QString &dataFile, const QString &sql)
+{
+    orv::Database db(dataFile);
+    orv::Statement st = db.prepare(sql);
+    QStringList out;
+    while (st.step())
+        out << st.text(0);
+    return out;
+}
+
 // A window on the test's files, shown.
 inline std::unique_ptr<TFName> startWindow(const QString &dataFile, const QString &shortlistFile,
                                            orv::Dialogs *dialogs)

@@ -67,15 +67,7 @@ class TestGenerationPanel : public QObject
     std::unique_ptr<orv::GenerationPanel> m_panel;
 
     QString dataPath() const { return m_dir->filePath(u"data.db"_s); }
-    QStringList column(const QString &sql) const
-    {
-        orv::Database db(dataPath());
-        orv::Statement st = db.prepare(sql);
-        QStringList out;
-        while (st.step())
-            out << st.text(0);
-        return out;
-    }
+    QStringList column(const QString &sql) const { return firstColumn(dataPath(), sql); }
 
 private slots:
     void init()

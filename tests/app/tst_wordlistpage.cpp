@@ -21,15 +21,7 @@ class TestWordListPage : public QObject
 
     QString dataPath() const { return m_dir->filePath(u"data.db"_s); }
 
-    QStringList stored(const QString &sql) const
-    {
-        orv::Database db(dataPath());
-        orv::Statement s = db.prepare(sql);
-        QStringList out;
-        while (s.step())
-            out << s.text(0);
-        return out;
-    }
+    QStringList stored(const QString &sql) const { return firstColumn(dataPath(), sql); }
 
 private slots:
     void init()
