@@ -42,8 +42,8 @@ public:
         QCheckBox *nameReading = nullptr, *commonOnly = nullptr;
         std::array<QCheckBox *, 5> elements{}; // 金 木 水 火 土
         GenerationProgress *progress = nullptr;
-        PoemSourceView *poems = nullptr; // 诗词取名: its book and the clicked name's source
         QWidget *dialogParent = nullptr; // for the 更多条件 dialog
+        PoemSourceView *poems = nullptr; // 诗词取名: its book and the clicked name's source
     };
     GenerationPanel(Session &session, const Widgets &widgets, QObject *parent = nullptr);
 
