@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace orv {
+
+// The rows of a candidate view in view order: position -> tName row id.
+// An id is kept as its distance from the smallest id, in four bytes, so that
+// 44 million rows take 176 MB.
+class PositionMap
+{
+public:
+    PositionMap() = default;
+    // base: no id listed is smaller.
+    explicit PositionMap(qint64 base) : m_base(base) {}
+    PositionMap(qint64 base, std::vector<quint32> offsets) : m_base(base), m_offsets(std::move(offsets)) {}
+
+    void reserve(qint64 rows) { m_offsets.reserve(size_t(rows)); }
+    // Adds the next position's id; throws Error for an id below the base or
+    // too far above it.
+    void append(qint64 id);
+
+    [[nodiscard]] qint64 size() const { return qint64(m_offsets.size()); }
+    [[nodiscard]] bool isEmpty() const { return m_offsets.empty(); }
+    [[nodiscard]] qint64 id(qint64 position) const { return m_base + m_offsets[size_t(position)]; }
+
+private:
+    qint64 m_base = 0;
+    std::vector<quint32> m_offsets;
+};
+
+} // namespace orv
