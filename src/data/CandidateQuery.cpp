@@ -88,14 +88,20 @@ QString CandidateQuery::valueColumn() const
     }
 }
 
+QStringList CandidateQuery::conditions() const
+{
+    QStringList all;
+    if (chosenOnly)
+        all << u"Flag=1"_s; // answered by the partial index on chosen rows
+    if (search)
+        all << SearchCondition;
+    return all;
+}
+
 QString CandidateQuery::whereSql() const
 {
-    QStringList conditions;
-    if (chosenOnly)
-        conditions << u"Flag=1"_s; // answered by the partial index on chosen rows
-    if (search)
-        conditions << SearchCondition;
-    return conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s);
+    const QStringList all = conditions();
+    return all.isEmpty() ? QString() : u" WHERE "_s + all.join(u" AND "_s);
 }
 
 QVariantList CandidateQuery::params() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -47,6 +48,8 @@ struct CandidateQuery
     [[nodiscard]] bool byValue() const;
     // That column, for byValue() orders.
     [[nodiscard]] QString valueColumn() const;
+    // The conditions rows must meet, the search's text bound as ?1.
+    [[nodiscard]] QStringList conditions() const;
     // "WHERE …" (with a leading blank) or empty, and its bound values.
     [[nodiscard]] QString whereSql() const;
     [[nodiscard]] QVariantList params() const;

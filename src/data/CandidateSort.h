@@ -22,7 +22,13 @@ class Database;
 //
 // keepGoing is called every few thousand rows with the share done in
 // thousandths; returning false abandons the listing (Error "Cancelled").
+//
+// A table of splitFrom ids or more is read in two halves at once, each on a
+// connection of its own (the reading is most of the work), unless this
+// connection is inside a write transaction (only it sees the rows as they
+// stand) or the chosen-only filter reads the few chosen rows.
 [[nodiscard]] std::optional<PositionMap> sortInMemory(Database &db, const CandidateQuery &query,
-                                                      const std::function<bool(int permille)> &keepGoing);
+                                                      const std::function<bool(int permille)> &keepGoing,
+                                                      qint64 splitFrom = 200000);
 
 } // namespace orv

@@ -20,6 +20,7 @@ enum class Keys {
     Ties,    // pyKey repeats along the ids (never falls)
     Missing, // no pyKey at all (a table from before there were keys)
     Falling, // pyKey falls somewhere along the ids
+    Halves,  // pyKey falls from the first half of the ids to the second (rising within each)
 };
 
 // Forty rows whose values repeat, with empty values in every column the grid
@@ -37,6 +38,7 @@ void fill(CandidateFixture &f, Keys keys)
         case Keys::Ties: pyKey = i / 20; break; // ties under every filter
         case Keys::Missing: break;
         case Keys::Falling: pyKey = i == 26 ? 1 : 100 + i; break; // a chosen row every search finds
+        case Keys::Halves: pyKey = i >= 21 ? i : 100 + i; break;
         }
         const auto orNull = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
         f.db.exec(u"INSERT INTO tName(id,Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag,pyKey,score)"
@@ -77,7 +79,7 @@ class TestCandidateOrders : public QObject
 private slots:
     void initTestCase()
     {
-        for (const Keys k : {Keys::Rising, Keys::Ties, Keys::Missing, Keys::Falling}) {
+        for (const Keys k : {Keys::Rising, Keys::Ties, Keys::Missing, Keys::Falling, Keys::Halves}) {
             auto f = std::make_unique<CandidateFixture>();
             fill(*f, k);
             m_fixtures[k] = std::move(f);
@@ -124,7 +126,7 @@ private slots:
             {"chosen and search", u"a"_s, true}};
         const std::pair<const char *, Keys> keys[] = {
             {"rising keys", Keys::Rising}, {"tied keys", Keys::Ties}, {"no keys", Keys::Missing},
-            {"falling keys", Keys::Falling}};
+            {"falling keys", Keys::Falling}, {"keys falling between halves", Keys::Halves}};
         for (const auto &[keysName, k] : keys) {
             for (const Order &o : orders) {
                 for (const Filter &flt : filters) {
@@ -136,7 +138,7 @@ private slots:
                     const bool dictionaryOrder = o.order == CandidateOrder::Name
                         || o.order == CandidateOrder::NamePy || o.order == CandidateOrder::Py;
                     const bool counted = o.order == CandidateOrder::Table
-                        || (dictionaryOrder ? k == Keys::Rising : k != Keys::Falling);
+                        || (dictionaryOrder ? k == Keys::Rising : k != Keys::Falling && k != Keys::Halves);
                     QTest::addRow("%s, %s, %s", keysName, o.name, flt.name)
                         << int(k) << q << QString::fromUtf16(o.sql) << counted;
                 }
@@ -153,10 +155,14 @@ private slots:
         const QList<qint64> expected = ::sqlOrder(f.db, query, sqlOrder);
         QVERIFY(!expected.isEmpty());
 
-        const std::optional<orv::PositionMap> map = orv::sortInMemory(f.db, query, [](int) { return true; });
-        QCOMPARE(map.has_value(), counted);
-        if (map)
-            QCOMPARE(ids(*map), expected);
+        // Read in one scan, and in two halves at once.
+        for (const qint64 splitFrom : {qint64(1) << 40, qint64(1)}) {
+            const std::optional<orv::PositionMap> map =
+                orv::sortInMemory(f.db, query, [](int) { return true; }, splitFrom);
+            QCOMPARE(map.has_value(), counted);
+            if (map)
+                QCOMPARE(ids(*map), expected);
+        }
 
         orv::CandidateView view(&f.db);
         view.setQuery(query);
