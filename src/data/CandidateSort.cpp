@@ -25,6 +25,7 @@ namespace orv {
 namespace {
 
 constexpr qint64 CheckEvery = 16384;
+constexpr qint64 SortCheckEvery = 1 << 20;
 constexpr qint64 NoKey = std::numeric_limits<qint64>::min(); // a null pyKey: before every number
 
 // Bucket 0 holds the nulls, which SQLite puts before every value.
@@ -164,6 +165,8 @@ void scan(Database &db, const CandidateQuery &query, qint64 from, qint64 to, qin
     // id order when pyKey rises strictly; the others need it never to fall.
     const bool table = query.order == CandidateOrder::Table;
     QStringList conditions = query.conditions();
+    if (valued && conditions.isEmpty())
+        part.keys.reserve(size_t(to - from + 1)); // every row, unless ids are missing
     conditions.prepend(u"id >= ?2 AND id <= ?3"_s);
     Statement st = db.prepare(u"SELECT id, %1, pyKey FROM tName WHERE %2 ORDER BY id"_s.arg(
         valued ? query.valueColumn() : u"NULL"_s, conditions.join(u" AND "_s)));
@@ -304,11 +307,21 @@ std::optional<PositionMap> listAndSort(Database &db, const CandidateQuery &query
         buckets.absorb(parts[k].buckets, parts[k].keys);
     buckets.rank(parts);
 
-    // Counting sort, stable: each bucket's rows keep their id order.
+    // Counting sort, stable: each bucket's rows keep their id order. Tens of
+    // millions of rows take a second or more, so the window hears of it now
+    // and then.
+    qint64 done = 0;
+    const auto pace = [&](int from, int share) {
+        if (++done % SortCheckEvery == 0 && !keepGoing(from + int(done * share / (n + 1))))
+            throw Error(u"Cancelled"_s);
+    };
     std::vector<qint64> start(buckets.count(), 0);
-    for (const Part<Buckets> &p : parts)
-        for (const Key k : p.keys)
+    for (const Part<Buckets> &p : parts) {
+        for (const Key k : p.keys) {
             ++start[k];
+            pace(900, 30);
+        }
+    }
     qint64 at = 0;
     const auto place = [&](size_t b) {
         const qint64 size = start[b];
@@ -322,11 +335,13 @@ std::optional<PositionMap> listAndSort(Database &db, const CandidateQuery &query
         for (size_t b = 0; b < start.size(); ++b)
             place(b);
     }
-    if (!keepGoing(950))
-        throw Error(u"Cancelled"_s);
-    for (const Part<Buckets> &p : parts)
-        for (qint64 i = 0; i < p.rows; ++i)
+    done = 0;
+    for (const Part<Buckets> &p : parts) {
+        for (qint64 i = 0; i < p.rows; ++i) {
             sorted[size_t(start[p.keys[size_t(i)]]++)] = p.offset(i, lo);
+            pace(930, 70);
+        }
+    }
     return PositionMap(lo, std::move(sorted));
 }
 
