@@ -227,7 +227,8 @@ std::optional<PositionMap> listAndSort(Database &db, const CandidateQuery &query
     using Key = typename Buckets::Key;
     qint64 lo = 0, hi = -1;
     {
-        Statement range = db.prepare(u"SELECT min(id), max(id) FROM tName"_s);
+        // Each on its own: min and max together would scan the whole table.
+        Statement range = db.prepare(u"SELECT (SELECT min(id) FROM tName), (SELECT max(id) FROM tName)"_s);
         if (range.step() && !range.value(0).isNull()) {
             lo = range.int64(0);
             hi = range.int64(1);
