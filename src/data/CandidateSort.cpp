@@ -293,7 +293,7 @@ std::optional<PositionMap> listAndSort(Database &db, const CandidateQuery &query
         lastPyKey = p.lastPyKey;
         n += p.rows;
     }
-    std::vector<quint32> sorted(static_cast<size_t>(n));
+    IdOffsets sorted(static_cast<size_t>(n));
     if (!query.byValue()) {
         qint64 at = 0;
         for (const Part<Buckets> &p : parts)
