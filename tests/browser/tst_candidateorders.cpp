@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -176,6 +177,43 @@ private slots:
         for (qint64 p = 0; p < view.rowCount(); ++p)
             shown << view.row(p).id;
         QCOMPARE(shown, expected);
+    }
+
+    // The listing tells how far it got, in order, and stops when told to:
+    // in one scan and in two halves at once.
+    void progressAndStop_data()
+    {
+        QTest::addColumn<qint64>("splitFrom");
+        QTest::newRow("one scan") << (qint64(1) << 40);
+        QTest::newRow("two halves") << qint64(1);
+    }
+    void progressAndStop()
+    {
+        QFETCH(qint64, splitFrom);
+        CandidateFixture f;
+        f.addOrderedCandidates(40000);
+        QList<int> reports;
+        const std::optional<orv::PositionMap> map = orv::sortInMemory(
+            f.db, CandidateQuery::bestFirst(),
+            [&](int permille) {
+                reports << permille;
+                return true;
+            },
+            splitFrom);
+        QVERIFY(map.has_value());
+        QCOMPARE(map->size(), 40000);
+        QVERIFY(!reports.isEmpty());
+        QVERIFY2(std::is_sorted(reports.cbegin(), reports.cend()) && reports.first() >= 0 && reports.last() <= 1000,
+                 qPrintable(QVariant::fromValue(reports).toStringList().join(u' ')));
+        int calls = 0;
+        QVERIFY_THROWS_EXCEPTION(orv::Error, (void)orv::sortInMemory(
+                                                 f.db, CandidateQuery::bestFirst(),
+                                                 [&](int) {
+                                                     ++calls;
+                                                     return false;
+                                                 },
+                                                 splitFrom));
+        QVERIFY(calls >= 1);
     }
 
     // The window's statements are read into queries once; nothing else is.
