@@ -250,6 +250,11 @@ std::optional<PositionMap> listAndSort(Database &db, const CandidateQuery &query
         std::exception_ptr failure[2];
         std::atomic<int> running{2};
         std::vector<std::thread> workers;
+        const auto join = qScopeGuard([&] {
+            cancel = true;
+            for (std::thread &w : workers)
+                w.join();
+        });
         for (int k = 0; k < 2; ++k) {
             workers.emplace_back([&, k] {
                 try {
@@ -264,11 +269,6 @@ std::optional<PositionMap> listAndSort(Database &db, const CandidateQuery &query
                 --running;
             });
         }
-        const auto join = qScopeGuard([&] {
-            cancel = true;
-            for (std::thread &w : workers)
-                w.join();
-        });
         while (running.load() > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (!keepGoing(permille(seen[0].load() + seen[1].load())))
