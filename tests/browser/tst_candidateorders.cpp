@@ -44,7 +44,7 @@ void fill(CandidateFixture &f, Keys keys)
         const auto orNull = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
         f.db.exec(u"INSERT INTO tName(id,Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag,pyKey,score)"
                   " VALUES(?,?,?,'11',?,?,?,'00','',?,?,?,?)"_s,
-                  {i + 1 + i / 7, names[i % 5], orNull(pinyin[i % 4]) , orNull(pinyin[i % 4]),
+                  {i + 1 + i / 7, names[i % 5], orNull(pinyin[i % 4]), orNull(pinyin[i % 4]),
                    orNull(elements[(i / 2) % 4]), i % 6 == 5 ? QVariant() : QVariant(3 + i % 4),
                    i % 9 == 8 ? QVariant() : QVariant(i % 3 == 0 ? 1 : 0), i % 5 == 1 ? 1 : 0, pyKey,
                    i % 8 == 7 ? QVariant() : QVariant(60 + 10 * ((i * 7) % 3))});
