@@ -1,8 +1,13 @@
 // orvasel-bench-generate: candidate generation in each mode on the shipped
 // dictionary (or a synthetic one), beside two plain-SQLite references measured
 // in the same run: the floor (one INSERT…SELECT per first character, one
-// transaction, no pump) and the single cross-join INSERT…SELECT.
+// transaction, no pump) and the single cross-join INSERT…SELECT. Also the
+// cost of the score column (mode B with and without it, alternated) and the
+// best-first order of the rows of mode B and of mode C, beside SQLite's own
+// ORDER BY of the same rows.
 // Prints "name: value" lines.
+#include "CandidateQuery.h"
+#include "CandidateView.h"
 #include "Database.h"
 #include "Generator.h"
 #include "Schema.h"
@@ -17,6 +22,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -137,7 +143,14 @@ void report(const QString &name, const Measure &m, bool withPump)
     }
 }
 
-Measure runMode(orv::Database &db, orv::GenerationMode mode, const orv::ExclusionBoxes &ex, bool openView)
+// Stands in for name_score: the run writes no score but calls a function all the same.
+void noScore(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_null(ctx);
+}
+
+Measure runMode(orv::Database &db, orv::GenerationMode mode, const orv::ExclusionBoxes &ex, bool openView,
+                bool withScore = true)
 {
     orv::GenerationRequest request;
     request.mode = mode;
@@ -162,6 +175,13 @@ Measure runMode(orv::Database &db, orv::GenerationMode mode, const orv::Exclusio
         lastPump = now;
     };
     cb.pump = [&] {
+        // The first pump comes after the run has registered its score
+        // function and before it prepares a statement that calls it.
+        if (!withScore && pumps == 0
+            && sqlite3_create_function(db.handle(), "name_score", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       noScore, nullptr, nullptr)
+                != SQLITE_OK)
+            qFatal("cannot replace name_score: %s", sqlite3_errmsg(db.handle()));
         QCoreApplication::processEvents();
         gap(clock.nsecsElapsed(), pumps++ < 2 ? u"set-up"_s : u"before the pump after "_s + label);
     };
@@ -184,6 +204,87 @@ Measure runMode(orv::Database &db, orv::GenerationMode mode, const orv::Exclusio
     m.longestGapMs = longest;
     m.statements = result.statements;
     return m;
+}
+
+// Mode B with and without the score column, alternated so that a change in
+// the machine's load meets both alike; the best of each and their medians.
+void scoreCost(orv::Database &db, const orv::ExclusionBoxes &ex, int repeats)
+{
+    QList<double> with, without;
+    qint64 rows = 0;
+    for (int r = 0; r < repeats; ++r) {
+        for (const bool score : {r % 2 == 0, r % 2 != 0}) {
+            const Measure m = runMode(db, orv::GenerationMode::TwoByTones, ex, false, score);
+            (score ? with : without) << m.seconds;
+            rows = m.rows;
+        }
+    }
+    std::sort(with.begin(), with.end());
+    std::sort(without.begin(), without.end());
+    print(u"score column rows"_s, QString::number(rows));
+    print(u"score column repeats"_s, QString::number(repeats));
+    print(u"mode B with score best seconds"_s, with.first());
+    print(u"mode B without score best seconds"_s, without.first());
+    print(u"mode B with score median seconds"_s, with[with.size() / 2]);
+    print(u"mode B without score median seconds"_s, without[without.size() / 2]);
+    print(u"score column cost best percent"_s, 100.0 * (with.first() - without.first()) / without.first(), 1);
+    print(u"score column cost median percent"_s,
+          100.0 * (with[with.size() / 2] - without[without.size() / 2]) / without[without.size() / 2], 1);
+}
+
+// Best first over the rows tName holds: the candidate view's order (with its
+// longest pause and peak RSS), then SQLite's ORDER BY of the same rows,
+// checked against the view's first and last rows.
+void bestFirst(orv::Database &db, const QString &label)
+{
+    constexpr qint64 Checked = 10000;
+    orv::CandidateView view(&db);
+    view.setQuery(orv::CandidateQuery::bestFirst());
+    QElapsedTimer clock, sinceProgress;
+    double longest = 0;
+    view.progress = [&](int) {
+        longest = std::max(longest, sinceProgress.nsecsElapsed() / 1e6);
+        sinceProgress.restart();
+        return true;
+    };
+    resetPeakRss();
+    clock.start();
+    sinceProgress.start();
+    view.open();
+    (void)view.row(0);
+    const double viewSeconds = clock.nsecsElapsed() / 1e9;
+    longest = std::max(longest, sinceProgress.nsecsElapsed() / 1e6);
+    const double viewPeak = peakRssMb();
+    const qint64 count = view.rowCount();
+    QList<qint64> head, tail;
+    for (qint64 p = 0; p < std::min(count, Checked); ++p)
+        head << view.row(p).id;
+    for (qint64 p = std::max(count - Checked, qint64(0)); p < count; ++p)
+        tail << view.row(p).id;
+    view.close();
+
+    resetPeakRss();
+    clock.restart();
+    orv::Statement st = db.prepare(u"SELECT id FROM tName ORDER BY score DESC, pyKey, id"_s);
+    qint64 n = 0;
+    bool same = true;
+    while (st.step()) {
+        const qint64 id = st.int64(0);
+        if (n < head.size())
+            same = same && head[n] == id;
+        if (n >= count - tail.size())
+            same = same && tail[n - (count - tail.size())] == id;
+        ++n;
+    }
+    const double sqlSeconds = clock.nsecsElapsed() / 1e9;
+    print(label + u" best first rows"_s, QString::number(count));
+    print(label + u" best first seconds"_s, viewSeconds);
+    print(label + u" best first longest pause ms"_s, longest, 1);
+    print(label + u" best first peak RSS MB"_s, viewPeak, 1);
+    print(label + u" best first plain SQLite ORDER BY seconds"_s, sqlSeconds);
+    print(label + u" best first plain SQLite peak RSS MB"_s, peakRssMb(), 1);
+    print(label + u" best first / plain SQLite"_s, sqlSeconds > 0 ? viewSeconds / sqlSeconds : 0);
+    print(label + u" best first same rows as SQLite"_s, QString::number(same && n == count ? 1 : 0));
 }
 
 // Plain SQLite: a fresh file, the dictionary attached, one transaction.
@@ -286,9 +387,12 @@ int main(int argc, char **argv)
                                     u"rows"_s);
     QCommandLineOption workOpt(u"work"_s, u"Folder for the benchmark's files (default: the system temp folder)."_s,
                                u"dir"_s);
-    QCommandLineOption onlyOpt(u"only"_s, u"Comma-separated subset of: a,b,c,floor,cross,replace,unordered."_s,
-                               u"list"_s, u"a,b,c,floor,cross"_s);
-    parser.addOptions({dataOpt, syntheticOpt, workOpt, onlyOpt});
+    QCommandLineOption onlyOpt(
+        u"only"_s, u"Comma-separated subset of: a,b,c,floor,cross,replace,unordered,score,best."_s, u"list"_s,
+        u"a,b,c,floor,cross,score,best"_s);
+    QCommandLineOption repeatsOpt(u"repeats"_s, u"Runs with and without the score column (default 3)."_s,
+                                  u"count"_s, u"3"_s);
+    parser.addOptions({dataOpt, syntheticOpt, workOpt, onlyOpt, repeatsOpt});
     parser.process(app);
 
     const QStringList only = parser.value(onlyOpt).split(u',');
@@ -340,13 +444,19 @@ int main(int argc, char **argv)
             defaults[0] = true; // 去凶
             if (only.contains(u"a"_s))
                 report(u"mode A"_s, runMode(db, orv::GenerationMode::OneByTone, defaults, true), true);
-            if (only.contains(u"b"_s))
+            if (only.contains(u"score"_s))
+                scoreCost(db, defaults, std::max(1, parser.value(repeatsOpt).toInt()));
+            if (only.contains(u"b"_s) || only.contains(u"best"_s))
                 report(u"mode B"_s, runMode(db, orv::GenerationMode::TwoByTones, defaults, true), true);
+            if (only.contains(u"best"_s))
+                bestFirst(db, u"mode B"_s);
             if (only.contains(u"c"_s)) {
                 modeC = runMode(db, orv::GenerationMode::AnyCombination, defaults, true);
                 report(u"mode C"_s, modeC, true);
                 print(u"mode C bytes per row"_s,
                       double(QFileInfo(runPath).size()) / double(std::max<qint64>(1, modeC.rows)), 1);
+                if (only.contains(u"best"_s))
+                    bestFirst(db, u"mode C"_s);
             }
             if (only.contains(u"replace"_s)) // a second run that first empties the 44 M rows
                 report(u"mode C again"_s, runMode(db, orv::GenerationMode::AnyCombination, defaults, true), true);

@@ -13,29 +13,18 @@ namespace orv {
 
 namespace {
 
-// The text is matched as it is: % _ and the escape character stand for themselves.
-const QString SearchCondition = u"Name LIKE ?1 ESCAPE '\\' OR py LIKE ?1 ESCAPE '\\' OR wuxing LIKE ?1 ESCAPE '\\'"
-                                " OR py1 LIKE ?1 ESCAPE '\\'"_s;
-
-QString orderColumn(SortKey key)
+CandidateOrder orderOf(SortKey key)
 {
     switch (key) {
-    case SortKey::Name: return u"name"_s;
-    case SortKey::Py: return u"py"_s;
-    case SortKey::Py1: return u"py1"_s;
-    case SortKey::Wuxing: return u"wuxing"_s;
-    case SortKey::Strokes: return u"strokes"_s;
-    case SortKey::Xiong: return u"xiong"_s;
-    case SortKey::Score: return u"score desc"_s;
+    case SortKey::Name: return CandidateOrder::Name;
+    case SortKey::Py: return CandidateOrder::Py;
+    case SortKey::Py1: return CandidateOrder::Py1;
+    case SortKey::Wuxing: return CandidateOrder::Wuxing;
+    case SortKey::Strokes: return CandidateOrder::Strokes;
+    case SortKey::Xiong: return CandidateOrder::Xiong;
+    case SortKey::Score: return CandidateOrder::Score;
     }
-    return u"name"_s;
-}
-
-QString pattern(const QString &text)
-{
-    QString literal = text;
-    literal.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
-    return u"%"_s + literal + u"%"_s;
+    return CandidateOrder::Name;
 }
 
 // Moves to a position found by a loop over the rows: one move, one
@@ -55,18 +44,22 @@ void land(CandidateView &view, qint64 position, bool atEnd, bool atBeginning)
 
 void searchCandidates(CandidateView &view, const QString &text)
 {
-    view.close();
-    view.setQuery(SearchCondition, {pattern(text)}, QString());
+    CandidateQuery query;
+    query.search = text;
+    query.chosenOnly = view.chosenOnly();
+    view.setQuery(query);
     view.open();
 }
 
 void sortCandidates(CandidateView &view, SortKey key, const QString &searchText)
 {
-    view.close();
-    if (searchText.isEmpty() || searchText == QStringView(SearchPlaceholder))
-        view.setQuery(QString(), {}, orderColumn(key));
-    else
-        view.setQuery(SearchCondition, {pattern(searchText)}, orderColumn(key));
+    CandidateQuery query;
+    query.order = orderOf(key);
+    query.descending = key == SortKey::Score; // best first
+    if (!searchText.isEmpty() && searchText != QStringView(SearchPlaceholder))
+        query.search = searchText;
+    query.chosenOnly = view.chosenOnly();
+    view.setQuery(query);
     view.open();
 }
 

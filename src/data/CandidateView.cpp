@@ -1,14 +1,10 @@
 #include "CandidateView.h"
 
+#include "CandidateSort.h"
 #include "Database.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 #include <atomic>
 #include <chrono>
@@ -47,17 +43,6 @@ CandidateRow readRow(const Statement &st)
     return r;
 }
 
-// "Name , py" -> "name,py": order lists compared without case or blanks.
-QString normalisedOrder(const QString &order)
-{
-    QString s = order.toLower();
-    s.remove(u' ');
-    s.remove(u'\t');
-    s.remove(u'\n');
-    s.remove(u'\r');
-    return s;
-}
-
 // The tie of two rows under "order by Name,py" with SQLite's BINARY collation
 // (UTF-8 bytes compared as they are); null sorts first.
 int compareText(const QString &a, const QString &b)
@@ -77,27 +62,6 @@ bool inNamePyOrder(const CandidateRow &a, const CandidateRow &b)
         return x < y;
     const int c = compareText(a.name, b.name);
     return c < 0 || (c == 0 && compareText(a.py, b.py) <= 0);
-}
-
-// The SQL order of an order list of the grid's columns: names and pinyin go
-// by the order key first (Chinese dictionary order), every other column's
-// ties by it too.
-QString sqlOrder(const QString &orderBy)
-{
-    QStringList keys;
-    bool keyed = false;
-    for (const QString &part : orderBy.split(u',', Qt::SkipEmptyParts)) {
-        const QString column = part.trimmed();
-        const QString c = column.toLower();
-        if ((c == u"name" || c == u"py") && !keyed) {
-            keys << u"pyKey"_s;
-            keyed = true;
-        }
-        keys << column;
-    }
-    if (!keyed)
-        keys << u"pyKey"_s;
-    return keys.join(u", "_s);
 }
 
 // Passes an id through and notes it: a scan in id order shows how far it got.
@@ -142,58 +106,51 @@ QVariant CandidateRow::field(const QString &column) const
 
 CandidateView::CandidateView(Database *db, QObject *parent) : QObject(parent), m_db(db) {}
 
-CandidateView::~CandidateView()
-{
-    try {
-        releaseMaps();
-    } catch (...) {
-    }
-}
+CandidateView::~CandidateView() = default;
 
 void CandidateView::setDatabase(Database *db)
 {
     close();
-    m_staleMaps.clear(); // they go with their connection
-    for (const QString &file : std::as_const(m_mapFiles))
-        QFile::remove(file);
-    m_mapFiles.clear();
     m_db = db;
 }
 
-void CandidateView::setSql(const QString &sql, const QVariantList &params)
+void CandidateView::setQuery(CandidateQuery query)
 {
-    static const QRegularExpression form(
-        uR"(^\s*select\s+\*\s+from\s+tname(?:\s+where\s+(.*?))?(?:\s+order\s+by\s+([\w\s,]+?))?\s*;?\s*$)"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     close();
-    m_sql = sql;
-    m_params = params;
-    const QRegularExpressionMatch m = form.match(sql);
-    m_parsed = m.hasMatch();
-    m_where = m_parsed ? m.captured(1).trimmed() : QString();
-    m_orderBy = m_parsed ? m.captured(2).trimmed() : QString();
-    const QString order = normalisedOrder(m_orderBy);
-    m_byName = order == u"name,py" || order == u"name";
+    m_query = std::move(query);
+    m_sql = m_query.toSql();
+    m_tableOrderBroken = false;
 }
 
-void CandidateView::setQuery(const QString &where, const QVariantList &params, const QString &orderBy)
+void CandidateView::setSql(const QString &sql)
 {
-    QString sql = u"select * from tName"_s;
-    if (!where.trimmed().isEmpty())
-        sql += u" where "_s + where;
-    if (!orderBy.trimmed().isEmpty())
-        sql += u" order by "_s + orderBy;
-    setSql(sql, params);
+    std::optional<CandidateQuery> query = CandidateQuery::fromSql(sql);
+    if (!query)
+        throw Error(u"Unsupported candidate statement: %1"_s.arg(sql));
+    // The statement says nothing of the chosen-only filter: it stays.
+    query->chosenOnly = m_query.chosenOnly;
+    setQuery(*query);
+    m_sql = sql;
 }
 
 void CandidateView::setFilter(const QString &filter)
 {
-    const QString f = normalisedOrder(filter);
-    if (!f.isEmpty() && f != u"flag=true")
+    const QString f = filter.toLower().simplified().remove(u' ');
+    if (!f.isEmpty() && f != u"flag=true"_s)
         throw Error(u"Unsupported filter: %1"_s.arg(filter));
-    m_filter = f.isEmpty() ? QString() : u"Flag=true"_s;
+    m_query.chosenOnly = !f.isEmpty();
     if (m_active)
         open();
+}
+
+QString CandidateView::filter() const
+{
+    return m_query.chosenOnly ? u"Flag=true"_s : QString();
+}
+
+bool CandidateView::byName() const
+{
+    return m_query.order == CandidateOrder::Name || m_query.order == CandidateOrder::NamePy;
 }
 
 void CandidateView::open()
@@ -210,8 +167,8 @@ void CandidateView::open()
     try {
         // The table's own order serves when nothing narrows the rows and the
         // order asked for is none or the order the rows were laid down in.
-        if (m_parsed && m_where.isEmpty() && !chosenOnly() && (m_orderBy.isEmpty() || m_byName)
-            && (!m_byName || tableOrderSampleHolds())) {
+        if (!m_query.search && !chosenOnly() && !m_tableOrderBroken
+            && (m_query.order == CandidateOrder::Table || (byName() && tableOrderSampleHolds()))) {
             openDirect();
         } else {
             buildMap();
@@ -274,25 +231,6 @@ bool CandidateView::tableOrderSampleHolds()
     return true;
 }
 
-QString CandidateView::mapQuery(bool noteProgress) const
-{
-    QStringList conditions;
-    if (chosenOnly())
-        conditions << u"Flag=1"_s; // answered by the partial index on chosen rows
-    if (!m_parsed) {
-        // A statement of another form is listed as it comes.
-        return u"SELECT id FROM (%1)"_s.arg(m_sql);
-    }
-    if (!m_where.isEmpty())
-        conditions << u"(%1)"_s.arg(m_where);
-    QString sql = noteProgress ? u"SELECT orv_scanned(id) FROM tName"_s : u"SELECT id FROM tName"_s;
-    if (!conditions.isEmpty())
-        sql += u" WHERE "_s + conditions.join(u" AND "_s);
-    // Ties keep the table's order, as the database would give them.
-    sql += m_orderBy.isEmpty() ? u" ORDER BY id"_s : u" ORDER BY %1, id"_s.arg(sqlOrder(m_orderBy));
-    return sql;
-}
-
 int CandidateView::progressHandler(void *p)
 {
     return static_cast<CandidateView *>(p)->reportProgress();
@@ -300,66 +238,84 @@ int CandidateView::progressHandler(void *p)
 
 void CandidateView::buildMap()
 {
-    releaseMaps();
+    m_map = PositionMap();
     m_scanned = 0;
     m_scanTotal = 0;
     m_scanFrom = 0;
     m_cancelled = false;
     m_lastReport = QDateTime::currentMSecsSinceEpoch();
-    const bool wholeTable = m_parsed && !chosenOnly();
-    if (wholeTable) {
-        // A scan of the whole table in id order: the last id seen tells how far it got.
-        Statement hi = m_db->prepare(u"SELECT id FROM tName ORDER BY id DESC LIMIT 1"_s);
-        Statement lo = m_db->prepare(u"SELECT id FROM tName ORDER BY id LIMIT 1"_s);
-        if (hi.step() && lo.step()) {
-            m_scanFrom = lo.int64(0);
-            m_scanTotal = hi.int64(0) - m_scanFrom + 1;
-        }
-    }
-    const QString inner = mapQuery(wholeTable);
     if (progress)
         progress(0);
-    m_mapSchema = u"orv_map%1"_s.arg(++m_mapSerial);
-    // A scan of the whole table runs on a connection of its own in another
-    // thread, so the window repaints throughout however long SQLite works in
-    // one step. Inside an open write transaction (a sort during a generation
-    // run's message pump) only this connection sees the rows as they stand,
-    // so it lists them itself.
-    if (wholeTable && !m_db->inTransaction() && !m_db->path().isEmpty())
-        listInWorker(inner);
-    else
-        listHere(inner, wholeTable);
-    Statement count = m_db->prepare(u"SELECT max(pos) FROM %1.map"_s.arg(m_mapSchema));
-    m_count = count.step() ? count.int64(0) : 0;
-    m_base = 1;
+    if (std::optional<PositionMap> sorted = sortInMemory(*m_db, m_query, [this](int p) { return keepGoing(p); })) {
+        m_map = std::move(*sorted);
+    } else {
+        // SQLite sorts: a scan of the whole table in id order, whose last id
+        // seen tells how far it got.
+        Statement range = m_db->prepare(u"SELECT (SELECT min(id) FROM tName), (SELECT max(id) FROM tName)"_s);
+        if (range.step() && !range.value(0).isNull()) {
+            m_scanFrom = range.int64(0);
+            m_scanTotal = range.int64(1) - m_scanFrom + 1;
+        }
+        m_map = PositionMap(m_scanFrom);
+        const bool wholeTable = !chosenOnly();
+        const QString sql = u"SELECT %1 FROM tName%2 ORDER BY %3"_s.arg(
+            wholeTable ? u"orv_scanned(id)"_s : u"id"_s, m_query.whereSql(), m_query.orderBySql());
+        // A sort of the whole table runs on a connection of its own in another
+        // thread, so the window repaints throughout however long SQLite works
+        // in one step. Inside an open write transaction (a sort during a
+        // generation run's message pump) only this connection sees the rows
+        // as they stand, so it lists them itself.
+        if (wholeTable && !m_db->inTransaction() && !m_db->path().isEmpty())
+            listInWorker(sql);
+        else
+            listHere(sql, wholeTable);
+    }
+    m_count = m_map.size();
+    m_base = 0;
     m_mapping = Mapping::Mapped;
     if (progress)
         progress(1000);
 }
 
+bool CandidateView::keepGoing(int permille)
+{
+    if (m_cancelled)
+        return false;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastReport < 100)
+        return true;
+    m_lastReport = now;
+    if (progress && !progress(permille))
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
 int CandidateView::reportProgress()
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_cancelled)
-        return 1;
-    if (now - m_lastReport < 100)
-        return 0;
-    m_lastReport = now;
     int permille = -1;
     const qint64 seen = m_scanned.load(std::memory_order_relaxed);
     if (m_scanTotal > 0 && seen >= m_scanFrom)
         permille = int((seen - m_scanFrom) * 900 / m_scanTotal); // sorting is the rest
-    if (progress && !progress(permille))
-        m_cancelled = true;
-    return m_cancelled ? 1 : 0;
+    return keepGoing(permille) ? 0 : 1;
 }
 
-// On this connection, into a private temporary database of its own.
-void CandidateView::listHere(const QString &inner, bool noteProgress)
+namespace {
+
+// Steps a listing of ids into a map.
+void collect(Database &db, const QString &sql, const QVariantList &params, PositionMap &map)
+{
+    Statement st = db.prepare(sql);
+    st.bindAll(params);
+    while (st.step())
+        map.append(st.int64(0));
+}
+
+} // namespace
+
+// On this connection.
+void CandidateView::listHere(const QString &sql, bool noteProgress)
 {
     sqlite3 *db = m_db->handle();
-    m_db->exec(u"ATTACH DATABASE '' AS %1"_s.arg(m_mapSchema));
-    m_db->exec(u"CREATE TABLE %1.map (pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"_s.arg(m_mapSchema));
     if (noteProgress)
         sqlite3_create_function(db, "orv_scanned", 1, SQLITE_UTF8, &m_scanned, noteScanned, nullptr, nullptr);
     sqlite3_progress_handler(db, 20000, &CandidateView::progressHandler, this);
@@ -378,7 +334,7 @@ void CandidateView::listHere(const QString &inner, bool noteProgress)
         m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
     });
     try {
-        m_db->exec(u"INSERT INTO %1.map(id) "_s.arg(m_mapSchema) + inner, m_params);
+        collect(*m_db, sql, m_query.params(), m_map);
     } catch (const DatabaseError &) {
         if (m_cancelled)
             throw Error(u"Cancelled"_s);
@@ -386,18 +342,10 @@ void CandidateView::listHere(const QString &inner, bool noteProgress)
     }
 }
 
-// On a connection of its own in another thread, into a file that this
-// connection then attaches; this thread waits, reporting progress.
-void CandidateView::listInWorker(const QString &inner)
+// On a connection of its own in another thread; this thread waits, reporting
+// progress.
+void CandidateView::listInWorker(const QString &sql)
 {
-    QString file;
-    {
-        QTemporaryFile reserve(QDir::temp().filePath(u"orvasel-list-XXXXXX.db"_s));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            throw Error(u"Cannot make a temporary file in %1: %2"_s.arg(QDir::tempPath(), reserve.errorString()));
-        file = reserve.fileName();
-    }
     struct Listing
     {
         std::mutex mutex;
@@ -407,21 +355,19 @@ void CandidateView::listInWorker(const QString &inner)
         QString error;
     } listing;
     const QString dataPath = m_db->path();
-    const QVariantList params = m_params;
+    const QVariantList params = m_query.params();
     std::atomic<qint64> *seen = &m_scanned;
-    std::thread worker([&listing, dataPath, file, inner, params, seen] {
+    PositionMap *map = &m_map;
+    std::thread worker([&listing, dataPath, sql, params, seen, map] {
         try {
             Database db(dataPath);
             sqlite3_create_function(db.handle(), "orv_scanned", 1, SQLITE_UTF8, seen, noteScanned, nullptr, nullptr);
             sqlite3_progress_handler(
                 db.handle(), 20000, [](void *p) { return static_cast<Listing *>(p)->cancel.load() ? 1 : 0; },
                 &listing);
-            db.exec(u"ATTACH DATABASE ?1 AS list"_s, {file});
-            // A throw-away file: no journal; a large sorter cache, as pauses
-            // don't matter here.
-            db.exec(u"PRAGMA list.journal_mode=OFF; PRAGMA list.synchronous=OFF; PRAGMA cache_size=-65536;"
-                    "CREATE TABLE list.map (pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"_s);
-            db.exec(u"INSERT INTO list.map(id) "_s + inner, params);
+            // A large sorter cache: pauses don't matter here.
+            db.exec(u"PRAGMA cache_size=-65536"_s);
+            collect(db, sql, params, *map);
         } catch (const Error &e) {
             listing.error = listing.cancel.load() ? u"Cancelled"_s : e.message();
         } catch (...) {
@@ -446,12 +392,8 @@ void CandidateView::listInWorker(const QString &inner)
         lock.lock();
     }
     lock.unlock();
-    if (!listing.error.isEmpty()) {
-        QFile::remove(file);
+    if (!listing.error.isEmpty())
         throw DatabaseError(listing.error);
-    }
-    m_mapFiles.insert(m_mapSchema, file);
-    m_db->exec(u"ATTACH DATABASE ?1 AS %1"_s.arg(m_mapSchema), {file});
 }
 
 void CandidateView::closeQuietly()
@@ -463,6 +405,7 @@ void CandidateView::closeQuietly()
     m_pos = 0;
     m_eof = m_bof = true;
     m_pages.clear();
+    m_map = PositionMap();
     m_brokenOrder = false;
 }
 
@@ -478,36 +421,7 @@ void CandidateView::close()
     }
     emit aboutToReset();
     closeQuietly();
-    releaseMaps();
     emit resetDone();
-}
-
-// Detaches the lists of earlier opens. One written inside a transaction that
-// is still open (a generation run's) can't be detached yet: it is tried again
-// at the next open or close.
-void CandidateView::releaseMaps()
-{
-    if (!m_mapSchema.isEmpty())
-        m_staleMaps << std::exchange(m_mapSchema, QString());
-    if (!m_db || !m_db->isOpen()) {
-        // Their attachments ended with the connection.
-        m_staleMaps.clear();
-        for (const QString &file : std::as_const(m_mapFiles))
-            QFile::remove(file);
-        m_mapFiles.clear();
-        return;
-    }
-    QStringList kept;
-    for (const QString &schema : std::as_const(m_staleMaps)) {
-        try {
-            m_db->exec(u"DETACH DATABASE %1"_s.arg(schema));
-            if (m_mapFiles.contains(schema))
-                QFile::remove(m_mapFiles.take(schema));
-        } catch (const DatabaseError &) {
-            kept << schema;
-        }
-    }
-    m_staleMaps = kept;
 }
 
 bool CandidateView::directOrderHolds(const QList<CandidateRow> &rows) const
@@ -515,7 +429,7 @@ bool CandidateView::directOrderHolds(const QList<CandidateRow> &rows) const
     for (qsizetype i = 1; i < rows.size(); ++i) {
         if (rows[i - 1].id + 1 != rows[i].id)
             return false;
-        if (m_byName && !inNamePyOrder(rows[i - 1], rows[i]))
+        if (byName() && !inNamePyOrder(rows[i - 1], rows[i]))
             return false;
     }
     return true;
@@ -541,12 +455,15 @@ QList<CandidateRow> CandidateView::readPage(qint64 start) const
         if (start > 0)
             rows.removeFirst();
     } else {
-        Statement st = m_db->prepare(
-            u"SELECT %1 FROM %2.map m JOIN main.tName t ON t.id = m.id WHERE m.pos > ? AND m.pos <= ? ORDER BY m.pos"_s
-                .arg(RowColumns, m_mapSchema));
-        st.bindAll({start, end});
-        while (st.step())
-            rows << readRow(st);
+        // A row another copy deleted meanwhile is left out, as a listing made
+        // now would leave it out.
+        Statement st = m_db->prepare(u"SELECT %1 FROM tName t WHERE t.id = ?"_s.arg(RowColumns));
+        for (qint64 p = start; p < end; ++p) {
+            st.reset();
+            st.bind(1, m_map.id(p));
+            if (st.step())
+                rows << readRow(st);
+        }
     }
     return rows;
 }
@@ -563,8 +480,7 @@ void CandidateView::switchToMap() const
         self,
         [self] {
             if (self->m_active && !self->m_building && self->m_mapping == Mapping::Direct && self->m_brokenOrder) {
-                self->m_byName = false;
-                self->m_orderBy = self->m_orderBy.isEmpty() ? u"id"_s : self->m_orderBy;
+                self->m_tableOrderBroken = true;
                 self->open();
             }
         },

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QHash>
+#include "CandidateQuery.h"
+#include "PositionMap.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -32,20 +33,20 @@ struct CandidateRow
     [[nodiscard]] QVariant field(const QString &column) const;
 };
 
-// The candidate view: a select over tName with a current row, read by page.
+// The candidate view: a query over tName with a current row, read by page.
 //
 // tName can hold tens of millions of rows, so the view never counts or reads
 // them all to open. Positions map to row keys in one of two ways:
-//  - direct: the table order itself (no order, or "order by Name,py" when the
-//    rows were laid down in that order with ascending ids, as a generation run
-//    does): position p is id min(id)+p and the count is max(id)-min(id)+1.
-//    The assumption is sampled at open and checked on every page read; a page
-//    that breaks it switches the view to a position map.
+//  - direct: the table order itself (no order, or Chinese dictionary order
+//    when the rows were laid down in that order with ascending ids, as a
+//    generation run does): position p is id min(id)+p and the count is
+//    max(id)-min(id)+1. The assumption is sampled at open and checked on
+//    every page read; a page that breaks it switches the view to a position map.
 //  - mapped: any other order, a search or the chosen-only filter: the ids are
-//    listed once per open, in view order, in a table whose integer key is the
-//    position, in a temporary database of its own that is let go whole at the
-//    next open. A scan of the whole table is listed by a second connection in
-//    another thread while open() waits, calling progress.
+//    listed once per open, in view order, in a PositionMap. The listing reads
+//    the order's values in id order and sorts them in memory (sortInMemory);
+//    where that can't serve, SQLite sorts, on a second connection in another
+//    thread. Either way open() calls progress while it waits.
 class CandidateView : public QObject
 {
     Q_OBJECT
@@ -58,20 +59,21 @@ public:
     void setDatabase(Database *db);
     [[nodiscard]] Database *database() const { return m_db; }
 
-    // A select over tName. "select * from tName [where <condition>] [order by
-    // <columns>]" (values bound as parameters) is taken apart so that its rows
-    // are found cheaply; any other statement must return tName's id column and
-    // is listed whole at open. Closes the view.
-    void setSql(const QString &sql, const QVariantList &params = {});
-    // The same, given in parts; where and orderBy without their keywords.
-    void setQuery(const QString &where, const QVariantList &params, const QString &orderBy);
+    // What the view lists. Closes the view.
+    void setQuery(CandidateQuery query);
+    [[nodiscard]] const CandidateQuery &query() const { return m_query; }
+    // The same given as the window's statements spell it: "select * from
+    // tName [order by <columns>]" (CandidateQuery::fromSql); throws Error for
+    // any other statement. The chosen-only filter stays as it is.
+    void setSql(const QString &sql);
+    // The statement last given, or the one the query makes.
     [[nodiscard]] const QString &sql() const { return m_sql; }
 
     // "Flag=true" shows the chosen rows only; an empty text shows every row.
     // Re-opens an open view (its first row becomes current).
     void setFilter(const QString &filter);
-    [[nodiscard]] const QString &filter() const { return m_filter; }
-    [[nodiscard]] bool chosenOnly() const { return !m_filter.isEmpty(); }
+    [[nodiscard]] QString filter() const;
+    [[nodiscard]] bool chosenOnly() const { return m_query.chosenOnly; }
 
     void open();
     void close();
@@ -130,30 +132,26 @@ private:
     void openDirect();
     void buildMap();
     void closeQuietly();
-    void releaseMaps();
+    [[nodiscard]] bool byName() const;
     [[nodiscard]] bool directOrderHolds(const QList<CandidateRow> &rows) const;
     [[nodiscard]] bool tableOrderSampleHolds();
     [[nodiscard]] QList<CandidateRow> readPage(qint64 start) const;
-    [[nodiscard]] QString mapQuery(bool noteProgress) const;
     void scrolled();
     void switchToMap() const;
 
     static int progressHandler(void *self);
     int reportProgress();
-    void listHere(const QString &inner, bool noteProgress);
-    void listInWorker(const QString &inner);
+    [[nodiscard]] bool keepGoing(int permille);
+    void listHere(const QString &sql, bool noteProgress);
+    void listInWorker(const QString &sql);
 
     static constexpr int PageSize = 64;
     static constexpr int MaxPages = 32;
 
     Database *m_db = nullptr;
     QString m_sql;
-    QVariantList m_params;
-    bool m_parsed = false; // the statement is "select * from tName ..."
-    QString m_where;
-    QString m_orderBy;
-    bool m_byName = false; // the order is the table's own (Name, py) order
-    QString m_filter;
+    CandidateQuery m_query;
+    bool m_tableOrderBroken = false; // a page showed the rows are not laid down in the query's order
 
     bool m_active = false;
     Mapping m_mapping = Mapping::None;
@@ -167,10 +165,7 @@ private:
     mutable quint64 m_useClock = 0;
     mutable bool m_brokenOrder = false;
     bool m_building = false;
-    QString m_mapSchema; // the attached database holding this open's position list
-    QStringList m_staleMaps;
-    QHash<QString, QString> m_mapFiles; // schema -> its file, for lists made by a worker
-    int m_mapSerial = 0;
+    PositionMap m_map; // the rows in view order, when mapped
 
     // progress during a build
     std::atomic<qint64> m_scanned{0}; // the last id a scan passed

@@ -73,7 +73,11 @@ private slots:
         view.open();
         QCOMPARE(view.mapping(), CandidateView::Mapping::Mapped);
         QCOMPARE(names(view), (QStringList{u"丁"_s, u"乙"_s, u"甲"_s, u"丙"_s}));
-        view.setSql(u"select * from tName where py1 like ? order by strokes desc"_s, {u"%ming%"_s});
+        orv::CandidateQuery byStrokesDown;
+        byStrokesDown.order = orv::CandidateOrder::Strokes;
+        byStrokesDown.descending = true;
+        byStrokesDown.search = u"ming"_s;
+        view.setQuery(byStrokesDown);
         view.open();
         QCOMPARE(names(view), (QStringList{u"丙"_s, u"甲"_s}));
     }
@@ -124,8 +128,11 @@ private slots:
             },
             &statements);
         CandidateView view(&f.db);
+        orv::CandidateQuery byPy;
+        byPy.order = orv::CandidateOrder::Py;
+        byPy.search = u"a"_s;
+        view.setQuery(byPy);
         view.setFilter(u"Flag=true"_s);
-        view.setQuery(u"Name LIKE ?1 OR py LIKE ?1"_s, {u"%a%"_s}, u"py"_s);
         view.open();
         sqlite3_trace_v2(f.db.handle(), 0, nullptr, nullptr);
         const QStringList listing = statements.filter(u"Flag=1"_s);
