@@ -21,15 +21,7 @@ class TestClassicsWindow : public QObject
 {
     Q_OBJECT
 
-    QStringList column(const QString &sql) const
-    {
-        orv::Database db(m_path);
-        orv::Statement st = db.prepare(sql);
-        QStringList out;
-        while (st.step())
-            out << st.text(0);
-        return out;
-    }
+    QStringList column(const QString &sql) const { return firstColumn(m_path, sql); }
 
     // Clicks the grid's row showing the given name; false when none does.
     static bool clickName(TFName &w, const QString &given)

@@ -42,27 +42,12 @@ class TestShortlistTable : public QObject
                 "('安','ān',1,'an',6,'0','','0','土','',6,'平安',1,250,20,1)"_s);
     }
 
-    static inline QList<TFName *> s_parked; // windows are parked, not deleted (Qt WebEngine)
-    struct Closer
-    {
-        void operator()(TFName *w) const
-        {
-            w->close();
-            w->hide();
-            s_parked << w;
-        }
-    };
-    using Window = std::unique_ptr<TFName, Closer>;
-
-    Window start()
+    ParkedWindow start()
     {
         makeData();
-        Window w(new TFName(dataPath(), shortlistPath(), &m_dialogs));
-        w->resize(900, 700);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            return nullptr;
-        w->suiPageControl1->setCurrentWidget(w->suiTabSheet7);
+        ParkedWindow w = startParkedWindow(dataPath(), shortlistPath(), &m_dialogs, QSize(900, 700));
+        if (w)
+            w->suiPageControl1->setCurrentWidget(w->suiTabSheet7);
         return w;
     }
 
