@@ -7,7 +7,6 @@
 #include "CandidateModel.h"
 #include "CandidateView.h"
 #include "Database.h"
-#include "Query.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
@@ -177,13 +176,12 @@ int main(int argc, char **argv)
         orv::nextCharacter(view);
         print("next character step", ms(t));
         std::printf("next character landed at: %lld\n", view.currentPosition());
-        orv::Query sound(&db);
         db.exec(
             u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) "
             "SELECT '丁','bai1',1,'bai',2,'0','','0','火','' WHERE NOT EXISTS (SELECT 1 FROM tWord WHERE Word='丁')"_s);
         view.setCurrentPosition(view.currentPosition());
         t.start();
-        orv::nextSound(view, sound, [] {});
+        orv::nextSound(view, db, [] {});
         print("next sound step", ms(t));
         std::printf("next sound landed at: %lld\n", view.currentPosition());
 

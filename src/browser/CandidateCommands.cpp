@@ -3,7 +3,6 @@
 #include "CandidateDetails.h"
 #include "CandidateView.h"
 #include "Database.h"
-#include "Query.h"
 
 #include <QElapsedTimer>
 
@@ -100,15 +99,14 @@ void previousCharacter(CandidateView &view)
         land(view, p, false, false);
 }
 
-void nextSound(CandidateView &view, Query &soundQuery, const std::function<void()> &pump)
+void nextSound(CandidateView &view, Database &dictionary, const std::function<void()> &pump)
 {
     if (!view.hasCurrentRow() || view.eof())
         return;
     const QString c = firstCharacter(view.currentRow().name);
-    soundQuery.close();
-    soundQuery.setSql(u"select * from tWord where Word = ?"_s, {c});
-    soundQuery.open();
-    const QString sound = soundQuery.eof() ? QString() : soundQuery.fieldText(u"py1"_s);
+    Statement reading = dictionary.prepare(u"select py1 from tWord where Word = ?"_s);
+    reading.bind(1, c);
+    const QString sound = reading.step() ? reading.text(0) : QString();
     if (sound.isEmpty())
         return; // contained in nothing
     CandidateView *const v = &view;

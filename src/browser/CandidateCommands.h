@@ -8,7 +8,7 @@
 namespace orv {
 
 class CandidateView;
-class Query;
+class Database;
 
 // The search edit's placeholder.
 inline constexpr char16_t SearchPlaceholder[] = u"字或者拼音";
@@ -39,7 +39,7 @@ void previousCharacter(CandidateView &view);
 // dictionary reading, looked up on soundQuery). pump lets the window handle
 // its waiting events now and then; the step ends when the view is reopened
 // meanwhile. A character the dictionary lacks moves nothing.
-void nextSound(CandidateView &view, Query &soundQuery, const std::function<void()> &pump = {});
+void nextSound(CandidateView &view, Database &dictionary, const std::function<void()> &pump = {});
 
 // True when tName no longer holds the current row as the view shows it:
 // another copy of Orvasel emptied or refilled the table since the view read it.

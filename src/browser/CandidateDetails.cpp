@@ -1,7 +1,7 @@
 #include "CandidateDetails.h"
 
+#include "Database.h"
 #include "Error.h"
-#include "Query.h"
 #include "Text.h"
 
 using namespace Qt::StringLiterals;
@@ -51,19 +51,18 @@ CandidateDetails candidateDetails(const QString &surname, const SurnameTexts &xi
     return d;
 }
 
-QStringList remarkLines(Query &query, const QString &givenName)
+QStringList remarkLines(Database &dictionary, const QString &givenName)
 {
     const QString first = firstCharacter(givenName);
     const QString last = lastCharacter(givenName);
-    query.close();
-    if (first == givenName)
-        query.setSql(u"select * from tWord where Word=?"_s, {first});
-    else
-        query.setSql(u"select * from tWord where Word=? or Word=?"_s, {first, last});
-    query.open();
+    Statement remarks = dictionary.prepare(first == givenName ? u"select remark from tWord where Word=?"_s
+                                                              : u"select remark from tWord where Word=? or Word=?"_s);
+    remarks.bind(1, first);
+    if (first != givenName)
+        remarks.bind(2, last);
     QStringList lines;
-    for (; !query.eof(); query.next())
-        lines << query.fieldText(u"remark"_s);
+    while (remarks.step())
+        lines << remarks.text(0);
     return lines;
 }
 

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-class Query;
+class Database;
 
 // The surname record's texts a candidate's details are made with.
 struct SurnameTexts
@@ -45,6 +45,6 @@ struct CandidateDetails
 // The remark of every dictionary row of the name's characters, in the
 // database's order; a doubled character is looked up once. Runs on the given
 // query object (the window's remarks query), which stays open on the result.
-[[nodiscard]] QStringList remarkLines(Query &query, const QString &givenName);
+[[nodiscard]] QStringList remarkLines(Database &dictionary, const QString &givenName);
 
 } // namespace orv

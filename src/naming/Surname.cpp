@@ -3,7 +3,6 @@
 #include "Text.h"
 
 #include "Database.h"
-#include "Query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -168,21 +167,13 @@ void SaveSurname(Database &db, const SurnameRecord &record)
             {record.word, record.py, record.yd, record.strokes, record.wuxing, record.xiong});
 }
 
-std::optional<SurnameRecord> RestoreSurname(Query &query)
+std::optional<SurnameRecord> RestoreSurname(Database &db)
 {
-    query.setSql(u"select * from txing "_s);
-    query.open();
-    if (query.eof())
+    Statement stored = db.prepare(u"select word, xing, Dao, strokes, wuxing, xiong from txing"_s);
+    if (!stored.step())
         return std::nullopt;
-    SurnameRecord r;
-    r.word = query.fieldText(u"word"_s);
-    r.py = query.fieldText(u"xing"_s);
-    r.yd = query.fieldText(u"Dao"_s);
-    r.wuxing = query.fieldText(u"wuxing"_s);
-    r.strokes = query.fieldText(u"strokes"_s);
-    r.xiong = query.fieldText(u"xiong"_s);
-    query.next();
-    return r;
+    return SurnameRecord{stored.text(0), stored.text(1), stored.text(2),
+                         stored.text(3), stored.text(4), stored.text(5)};
 }
 
 } // namespace orv

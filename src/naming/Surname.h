@@ -7,7 +7,6 @@
 namespace orv {
 
 class Database;
-class Query;
 
 // What the dictionary says about the surname: six texts, stored as the one
 // row of TXing.
@@ -54,6 +53,6 @@ void SaveSurname(Database &db, const SurnameRecord &record);
 
 // Reads the stored record through the given query object (it is left open on
 // TXing); nothing when TXing is empty.
-[[nodiscard]] std::optional<SurnameRecord> RestoreSurname(Query &query);
+[[nodiscard]] std::optional<SurnameRecord> RestoreSurname(Database &db);
 
 } // namespace orv

@@ -3,7 +3,6 @@
 #include "CandidateFixture.h"
 #include "CandidateView.h"
 #include "Error.h"
-#include "Query.h"
 
 #include <QTest>
 
@@ -77,13 +76,12 @@ private slots:
         f.addWord(u"华"_s, u"hua"_s, u"splendid"_s);
         f.addWord(u"华"_s, u"hua"_s, QString()); // a second reading with no remark
         f.addWord(u"𠀀"_s, u"qiu"_s, u"hill"_s);
-        orv::Query q(&f.db);
-        QCOMPARE(orv::remarkLines(q, u"明"_s), QStringList{u"bright"_s});
-        QStringList two = orv::remarkLines(q, u"明华"_s);
+        QCOMPARE(orv::remarkLines(f.db, u"明"_s), QStringList{u"bright"_s});
+        QStringList two = orv::remarkLines(f.db, u"明华"_s);
         std::sort(two.begin(), two.end());
         QCOMPARE(two, (QStringList{QString(), u"bright"_s, u"splendid"_s}));
-        QCOMPARE(orv::remarkLines(q, u"明明"_s), QStringList{u"bright"_s});
-        QCOMPARE(orv::remarkLines(q, u"𠀀明"_s).size(), 2); // a character beyond the BMP is one character
+        QCOMPARE(orv::remarkLines(f.db, u"明明"_s), QStringList{u"bright"_s});
+        QCOMPARE(orv::remarkLines(f.db, u"𠀀明"_s).size(), 2); // a character beyond the BMP is one character
     }
 
     // Search and sort over: 甲 ming, 乙 an'd, 丙 xiaoming, 丁 ding.
@@ -157,13 +155,12 @@ private slots:
         view.open();
         if (start >= 0)
             view.setCurrentPosition(start);
-        orv::Query sound(&f.db);
         if (command == u"next")
             orv::nextCharacter(view);
         else if (command == u"previous")
             orv::previousCharacter(view);
         else
-            orv::nextSound(view, sound);
+            orv::nextSound(view, f.db);
         QCOMPARE(view.currentPosition(), landed);
         QCOMPARE(view.eof(), eof);
     }
@@ -183,8 +180,7 @@ private slots:
         QVERIFY(!orv::toggleChosen(view).has_value());
         orv::nextCharacter(view);
         orv::previousCharacter(view);
-        orv::Query sound(&f.db);
-        orv::nextSound(view, sound);
+        orv::nextSound(view, f.db);
         QVERIFY(!view.hasCurrentRow());
         QCOMPARE(sqlite3_total_changes(f.db.handle()), changesBefore);
         orv::Statement chosen = f.db.prepare(u"select count(*) from tName where Flag<>0"_s);

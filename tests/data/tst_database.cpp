@@ -1,5 +1,4 @@
 #include "Database.h"
-#include "Query.h"
 #include "Schema.h"
 #include "Text.h"
 
@@ -35,12 +34,12 @@ private slots:
         QFETCH(QString, value);
         m_db.exec(u"INSERT INTO TXing(word,xing,Dao,strokes,wuxing,xiong) VALUES(?,?,?,?,?,?)"_s,
                   {value, value, u"2"_s, u"8"_s, u"木"_s, u"0"_s});
-        orv::Query q(&m_db);
-        q.setSql(u"select * from txing where word=?"_s, {value});
-        q.open();
-        QCOMPARE(q.recordCount(), 1);
-        QCOMPARE(q.fieldText(u"WORD"_s), value); // names are case-insensitive
-        QCOMPARE(q.fieldText(u"xing"_s), value);
+        orv::Statement q = m_db.prepare(u"select * from txing where word=?"_s);
+        q.bind(1, value);
+        QVERIFY(q.step());
+        QCOMPARE(q.text(q.columnIndex(u"WORD"_s)), value); // names are case-insensitive
+        QCOMPARE(q.text(q.columnIndex(u"xing"_s)), value);
+        QVERIFY(!q.step());
     }
 
     void errorsCarrySqliteText()
@@ -85,33 +84,10 @@ private slots:
             m_db.exec(u"INSERT INTO TXing(word) VALUES('b')"_s);
             tx.commit();
         }
-        orv::Query q(&m_db);
-        q.setSql(u"select word from TXing"_s);
-        q.open();
-        QCOMPARE(q.recordCount(), 1);
-        QCOMPARE(q.fieldText(u"word"_s), u"b"_s);
-    }
-
-    void queryCursorAndRequiredFields()
-    {
-        for (const char *w : {"a", "b"})
-            m_db.exec(u"INSERT INTO TXing(word) VALUES(?)"_s, {QString::fromLatin1(w)});
-        orv::Query q(&m_db);
-        q.setSql(u"select word from TXing order by word"_s);
-        q.open();
-        QVERIFY(q.bof());
-        QStringList seen;
-        while (!q.eof()) {
-            seen << q.fieldText(u"word"_s);
-            q.next();
-        }
-        QCOMPARE(seen, QStringList({u"a"_s, u"b"_s}));
-        QCOMPARE(q.fieldText(u"word"_s), u"b"_s); // past the end the last row stays current
-        QVERIFY_THROWS_EXCEPTION(orv::DatabaseError, (void)q.fieldText(u"nope"_s));
-
-        q.setRequiredFields({u"word"_s, u"PY1"_s});
-        QVERIFY_THROWS_EXCEPTION(orv::DatabaseError, q.open());
-        QVERIFY(!q.isActive());
+        orv::Statement q = m_db.prepare(u"select word from TXing"_s);
+        QVERIFY(q.step());
+        QCOMPARE(q.text(0), u"b"_s);
+        QVERIFY(!q.step());
     }
 
     // The one splitter every layer cuts names with.

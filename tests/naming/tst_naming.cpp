@@ -3,7 +3,6 @@
 #include "Exclusion.h"
 #include "Generator.h"
 #include "NameAnalysis.h"
-#include "Query.h"
 #include "Schema.h"
 #include "Surname.h"
 
@@ -452,12 +451,11 @@ private slots:
 
     void surnameIsStoredAndRestored()
     {
-        orv::Query q(&m_db);
-        QVERIFY(!orv::RestoreSurname(q));
+        QVERIFY(!orv::RestoreSurname(m_db));
         const SurnameRecord quoted{u"O'欧"_s, u"a'b"_s, u"12"_s, u"20"_s, u"土'"_s, u"0'"_s};
         orv::SaveSurname(m_db, SurnameRecord{u"丹"_s, u"dān"_s, u"1"_s, u"4"_s, u"火"_s, u"0"_s});
         orv::SaveSurname(m_db, quoted);
-        QCOMPARE(orv::RestoreSurname(q).value(), quoted);
+        QCOMPARE(orv::RestoreSurname(m_db).value(), quoted);
         orv::Statement count = m_db.prepare(u"SELECT count(*) FROM TXing"_s);
         QVERIFY(count.step());
         QCOMPARE(count.int64(0), 1);
@@ -556,8 +554,7 @@ private slots:
         QVERIFY(!result.stopped);
         QCOMPARE(resolved.word, u"欧阳"_s);
         QCOMPARE(result.surname, resolved);
-        orv::Query q(&m_db);
-        QCOMPARE(orv::RestoreSurname(q).value(), resolved);
+        QCOMPARE(orv::RestoreSurname(m_db).value(), resolved);
         QVERIFY(!labels.isEmpty());
         QVERIFY(!m_db.inTransaction());
     }
@@ -625,8 +622,7 @@ private slots:
         QVERIFY(!m_db.inTransaction());
         // The first character (丹) with each of the 10 readings.
         QCOMPARE(candidates(u"id"_s).size(), 10);
-        orv::Query q(&m_db);
-        QCOMPARE(orv::RestoreSurname(q)->word, u"欧阳"_s);
+        QCOMPARE(orv::RestoreSurname(m_db)->word, u"欧阳"_s);
         // The next run works.
         QCOMPARE(orv::Generate(m_db, request(GenerationMode::OneByTone, boxes({})), {}).rows, 5);
     }

@@ -51,7 +51,7 @@ private:
 } // namespace
 
 CandidateBrowser::CandidateBrowser(Session &session, const Widgets &widgets, Guard guard, QObject *parent)
-    : QObject(parent), m_session(session), m_w(widgets), m_remarks(&session.db), m_sounds(&session.db)
+    : QObject(parent), m_session(session), m_w(widgets)
 {
     m_model = new CandidateModel(&m_session.candidates, this);
     m_model->setObjectName(u"DataSource1"_s);
@@ -109,7 +109,7 @@ void CandidateBrowser::showDetails()
         m_w.remarks->clear();
         // One line per dictionary row; an empty remark is an empty line, the
         // first one too.
-        m_w.remarks->setPlainText(remarkLines(m_remarks, row.name).join(u'\n'));
+        m_w.remarks->setPlainText(remarkLines(m_session.db, row.name).join(u'\n'));
     } catch (const std::exception &e) {
         qWarning("The details of %s stopped: %s", qUtf8Printable(row.name), e.what());
     }
@@ -202,7 +202,7 @@ void CandidateBrowser::previousCharacter()
 
 void CandidateBrowser::nextSound()
 {
-    orv::nextSound(m_session.candidates, m_sounds, [] { QCoreApplication::processEvents(); });
+    orv::nextSound(m_session.candidates, m_session.db, [] { QCoreApplication::processEvents(); });
 }
 
 void CandidateBrowser::showSurname(const SurnameRecord &record)

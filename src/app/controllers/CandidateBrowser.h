@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CandidateCommands.h"
-#include "Query.h"
 
 #include <QObject>
 #include <QString>
@@ -106,8 +105,6 @@ private:
     Widgets m_w;
     CandidateModel *m_model = nullptr;
     QProgressBar *m_openProgress = nullptr; // shown while a sort or search lists millions of rows
-    Query m_remarks;
-    Query m_sounds;
     // The text of the search the view shows, if it shows one.
     QString m_searchedText;
 };

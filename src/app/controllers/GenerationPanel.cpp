@@ -7,7 +7,6 @@
 #include "FiltersDialog.h"
 #include "GenerationProgress.h"
 #include "Generator.h"
-#include "Query.h"
 #include "Session.h"
 
 #include <QCheckBox>
@@ -43,8 +42,7 @@ void GenerationPanel::restore()
     // Without a database start-up has said so already.
     if (!m_session.db.isOpen())
         return;
-    Query stored(&m_session.db);
-    const std::optional<SurnameRecord> record = RestoreSurname(stored);
+    const std::optional<SurnameRecord> record = RestoreSurname(m_session.db);
     if (!record)
         return;
     m_w.surname->setText(record->word);
