@@ -1,0 +1,206 @@
+// The grid's orders as permutations of the candidate numbers (which are
+// dictionary order), built by stable counting sorts on small keys: ties keep
+// dictionary order, as "order by <key>, id" does on the generator's table.
+#include "CandidateStore.h"
+#include "StoreRows.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+constexpr qint64 ProgressEvery = 1 << 20;
+
+// Counts the work of a build and calls progress now and then.
+class Ticker
+{
+public:
+    Ticker(const CandidateStore::Progress &progress, qint64 total) : m_progress(progress), m_total(std::max<qint64>(total, 1)) {}
+    // False once stopped.
+    bool advance(qint64 done)
+    {
+        m_done += done;
+        if (!m_progress || m_done < m_next)
+            return !m_stopped;
+        m_next = m_done + ProgressEvery;
+        m_stopped = m_stopped || !m_progress(int(std::min<qint64>(999, m_done * 1000 / m_total)));
+        return !m_stopped;
+    }
+    [[nodiscard]] bool stopped() const { return m_stopped; }
+
+private:
+    const CandidateStore::Progress &m_progress;
+    qint64 m_total;
+    qint64 m_done = 0;
+    qint64 m_next = 0;
+    bool m_stopped = false;
+};
+
+// One stable counting pass of the input order (every candidate in number
+// order when none) by key, 0 ≤ key < buckets.
+template <class Key>
+bool countingPass(size_t n, const std::vector<quint32> *in, size_t buckets, Key key, std::vector<quint32> &out,
+                  Ticker &ticker)
+{
+    std::vector<quint64> start(buckets + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        ++start[size_t(key(in ? (*in)[i] : quint32(i))) + 1];
+        if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
+            return false;
+    }
+    for (size_t b = 1; b <= buckets; ++b)
+        start[b] += start[b - 1];
+    out.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const quint32 c = in ? (*in)[i] : quint32(i);
+        out[size_t(start[size_t(key(c))]++)] = c;
+        if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CandidateStore::hasOrder(Order order) const
+{
+    return order == Order::Pinyin || m_orders[size_t(order)].size() == m_pairs.size();
+}
+
+bool CandidateStore::prepareOrder(Order order, const Progress &progress)
+{
+    if (hasOrder(order))
+        return true;
+    // Told once at the start, so a stop is seen even on a small store.
+    if (progress && !progress(0))
+        return false;
+    const bool built = buildOrder(order, progress);
+    if (built && progress)
+        progress(1000);
+    return built;
+}
+
+bool CandidateStore::buildOrder(Order order, const Progress &progress)
+{
+    std::vector<quint32> &out = m_orders[size_t(order)];
+    const size_t n = m_pairs.size();
+    switch (order) {
+    case Order::Pinyin:
+        return true;
+    case Order::Name:
+        return textPairOrder(order, &Row::word, progress);
+    case Order::Tones:
+        return textPairOrder(order, &Row::yd, progress);
+    case Order::Elements:
+        return textPairOrder(order, &Row::wuxing, progress);
+    case Order::Strokes: {
+        // A null sum (a second character without a count) sorts first.
+        int most = 0;
+        for (const Row &r : m_rows)
+            most = std::max(most, r.strokes);
+        Ticker ticker(progress, 2 * qint64(n));
+        const auto key = [this](quint32 c) {
+            const Pair p = m_pairs[c];
+            const Row &a = m_rows[p.first];
+            if (p.second == NoSecond)
+                return a.isNull(Row::Strokes) ? 0 : std::max(a.strokes, 0) + 1;
+            const Row &b = m_rows[p.second];
+            return b.isNull(Row::Strokes) ? 0 : std::max(a.strokes + b.strokes, 0) + 1;
+        };
+        if (countingPass(n, nullptr, size_t(2 * most + 2), key, out, ticker))
+            return true;
+        break;
+    }
+    case Order::ScoreBestFirst: {
+        // The score is the costly part: worked out once per candidate. Best
+        // first, a candidate without one last (as "score desc" puts nulls).
+        Ticker ticker(progress, 3 * qint64(n));
+        std::vector<quint8> keys(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Pair p = m_pairs[i];
+            const Row &a = m_rows[p.first];
+            const Row *b = p.second == NoSecond ? nullptr : &m_rows[p.second];
+            const bool valid = a.partial.valid && (!b || b->partial.valid);
+            keys[i] = quint8(!valid ? 101 : 100 - (b ? m_score.score(a.partial, b->partial) : m_score.score(a.partial)));
+            if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
+                break;
+        }
+        if (!ticker.stopped() && countingPass(n, nullptr, 102, [&keys](quint32 c) { return keys[c]; }, out, ticker))
+            return true;
+        break;
+    }
+    }
+    out = {};
+    return false;
+}
+
+// An order by a text column the generator joins from the two rows. Each
+// row's text gets its rank among all texts; when no text is the beginning of
+// another, the joined texts sort as the pairs of ranks do (two counting
+// passes). Otherwise the joined texts are compared as they are.
+bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progress &progress)
+{
+    std::vector<quint32> &out = m_orders[size_t(order)];
+    const size_t n = m_pairs.size();
+    const Row::Field nullField = field == &Row::yd ? Row::Yd : field == &Row::wuxing ? Row::Wuxing : Row::FieldCount;
+    // SQLite compares texts by their UTF-8 bytes.
+    std::vector<QByteArray> texts;
+    texts.reserve(m_rows.size());
+    for (const Row &r : m_rows)
+        texts.push_back((r.*field).toUtf8());
+    std::vector<QByteArray> distinct = texts;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    bool prefixFree = true;
+    for (size_t i = 0; i + 1 < distinct.size(); ++i)
+        prefixFree = prefixFree && !distinct[i + 1].startsWith(distinct[i]);
+    // Rank 0 is a null second text: the joined text is null and sorts first.
+    std::vector<quint32> rank(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        rank[i] = quint32(std::lower_bound(distinct.begin(), distinct.end(), texts[i]) - distinct.begin()) + 1;
+    const auto secondRank = [&](quint16 second) -> quint32 {
+        if (second == NoSecond)
+            return 0;
+        return nullField != Row::FieldCount && m_rows[second].isNull(nullField) ? 0 : rank[second];
+    };
+    const bool single = !m_pairs.empty() && m_pairs.front().second == NoSecond;
+
+    if (single || prefixFree) {
+        Ticker ticker(progress, 4 * qint64(n));
+        std::vector<quint32> bySecond;
+        const size_t buckets = distinct.size() + 1;
+        if (!single
+            && !countingPass(n, nullptr, buckets, [&](quint32 c) { return secondRank(m_pairs[c].second); }, bySecond, ticker))
+            return out = {}, false;
+        const auto firstKey = [&](quint32 c) {
+            const Pair p = m_pairs[c];
+            return single ? rank[p.first] : secondRank(p.second) == 0 ? 0 : rank[p.first];
+        };
+        if (countingPass(n, single ? nullptr : &bySecond, buckets, firstKey, out, ticker))
+            return true;
+        return out = {}, false;
+    }
+
+    // Texts that begin others ("an", "ang"): compare the joined texts.
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = quint32(i);
+    const auto joined = [&](quint32 c) {
+        const Pair p = m_pairs[c];
+        return texts[p.first] + texts[p.second];
+    };
+    std::stable_sort(out.begin(), out.end(), [&](quint32 x, quint32 y) {
+        const bool nx = secondRank(m_pairs[x].second) == 0, ny = secondRank(m_pairs[y].second) == 0;
+        if (nx || ny)
+            return nx && !ny;
+        return joined(x) < joined(y);
+    });
+    if (progress && !progress(999))
+        return out = {}, false;
+    return true;
+}
+
+} // namespace orv
