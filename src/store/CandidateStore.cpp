@@ -128,7 +128,8 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
     params << first.values;
     if (request.mode == GenerationMode::OneByTone && request.filters.fixedPosition == 2)
         where += u" and 0"_s; // a one-character name has no second character to fix
-    const std::vector<quint16> firsts = rowsWhere(db, where, params, indexById);
+    store.m_firsts = rowsWhere(db, where, params, indexById);
+    const std::vector<quint16> &firsts = store.m_firsts;
 
     if (request.mode == GenerationMode::OneByTone) {
         for (quint16 f : firsts)

@@ -103,6 +103,7 @@ private:
 
     std::vector<Row> m_rows; // the dictionary in dictionary order
     std::vector<Pair> m_pairs;
+    std::vector<quint16> m_firsts; // the rows first characters come from
     CandidateSet m_chosen;
     ScoreContext m_score;
     std::array<std::vector<quint32>, OrderCount> m_orders;

@@ -154,9 +154,15 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
     std::vector<QByteArray> distinct = texts;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    // Only the first characters' texts can run into the next part.
+    std::vector<QByteArray> firstTexts;
+    for (quint16 f : m_firsts)
+        firstTexts.push_back(texts[f]);
+    std::sort(firstTexts.begin(), firstTexts.end());
+    firstTexts.erase(std::unique(firstTexts.begin(), firstTexts.end()), firstTexts.end());
     bool prefixFree = true;
-    for (size_t i = 0; i + 1 < distinct.size(); ++i)
-        prefixFree = prefixFree && !distinct[i + 1].startsWith(distinct[i]);
+    for (size_t i = 0; i + 1 < firstTexts.size(); ++i)
+        prefixFree = prefixFree && !firstTexts[i + 1].startsWith(firstTexts[i]);
     // Rank 0 is a null second text: the joined text is null and sorts first.
     std::vector<quint32> rank(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i)

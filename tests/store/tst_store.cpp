@@ -136,6 +136,7 @@ class TestStore : public QObject
     {
         QTest::addColumn<orv::GenerationRequest>("request");
         QTest::newRow("one character") << request(GenerationMode::OneByTone, 2);
+        QTest::newRow("one character, rows with nulls") << request(GenerationMode::OneByTone, 4);
         orv::GenerationRequest oneWanted = request(GenerationMode::OneByTone, 1);
         oneWanted.filters.wantedElements = {u"火"_s};
         QTest::newRow("one character, wanted fire") << oneWanted;
@@ -279,6 +280,7 @@ private slots:
             {"the surname's two characters", u"欧阳"_s},
             {"elements across the join", u"土火"_s},
             {"element of a row without one", u"金"_s},
+            {"element beside a second without one", u"土"_s},
             {"a quote", u"a'"_s},
             {"LIKE's wildcards stand for themselves", u"a_"_s},
             {"a percent sign", u"%"_s},
