@@ -77,6 +77,8 @@ public:
     // progress; false when stopped (nothing kept, the next call starts again).
     bool prepareOrder(Order order, const Progress &progress = {});
     [[nodiscard]] bool hasOrder(Order order) const;
+    // Lets a built order go (its memory is as large as the candidates').
+    void releaseOrder(Order order) { m_orders[size_t(order)] = {}; }
     // The candidate at a position of a prepared order.
     [[nodiscard]] qint64 candidateAt(Order order, qint64 position) const
     {
