@@ -132,9 +132,11 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
     const std::vector<quint16> &firsts = store.m_firsts;
 
     if (request.mode == GenerationMode::OneByTone) {
-        for (quint16 f : firsts)
+        for (quint16 f : firsts) {
+            store.m_blockStart.push_back(store.size());
             if (store.m_rows[f].wanted)
                 store.m_pairs.push_back({f, NoSecond});
+        }
     } else {
         const CopyClause second = filterClause(request.filters, 2);
         std::optional<int> tone;
@@ -158,10 +160,13 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
         for (quint16 f : firsts)
             total += qint64(store.m_rows[f].wanted ? seconds.size() : wantedSeconds.size());
         store.m_pairs.reserve(size_t(total));
-        for (quint16 f : firsts)
+        for (quint16 f : firsts) {
+            store.m_blockStart.push_back(store.size());
             for (quint16 s : store.m_rows[f].wanted ? seconds : wantedSeconds)
                 store.m_pairs.push_back({f, s});
+        }
     }
+    store.m_blockStart.push_back(store.size());
     store.m_chosen = CandidateSet(store.size());
     return store;
 }

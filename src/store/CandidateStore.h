@@ -78,7 +78,7 @@ public:
     bool prepareOrder(Order order, const Progress &progress = {});
     [[nodiscard]] bool hasOrder(Order order) const;
     // Lets a built order go (its memory is as large as the candidates').
-    void releaseOrder(Order order) { m_orders[size_t(order)] = {}; }
+    void releaseOrder(Order order) { std::vector<quint32>().swap(m_orders[size_t(order)]); }
     // The candidate at a position of a prepared order.
     [[nodiscard]] qint64 candidateAt(Order order, qint64 position) const
     {
@@ -106,6 +106,7 @@ private:
     std::vector<Row> m_rows; // the dictionary in dictionary order
     std::vector<Pair> m_pairs;
     std::vector<quint16> m_firsts; // the rows first characters come from
+    std::vector<qint64> m_blockStart; // each first row's candidates start here; then the end
     CandidateSet m_chosen;
     ScoreContext m_score;
     std::array<std::vector<quint32>, OrderCount> m_orders;

@@ -133,14 +133,14 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         break;
     }
     }
-    out = {};
+    std::vector<quint32>().swap(out);
     return false;
 }
 
 // An order by a text column the generator joins from the two rows. Each
-// row's text gets its rank among all texts; when no text is the beginning of
-// another, the joined texts sort as the pairs of ranks do (two counting
-// passes). Otherwise the joined texts are compared as they are.
+// row's text gets its rank among all texts; when no first character's text
+// is the beginning of another's, the joined texts sort as the pairs of ranks
+// do. Otherwise the joined texts are compared as they are.
 bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progress &progress)
 {
     std::vector<quint32> &out = m_orders[size_t(order)];
@@ -175,19 +175,45 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
     const bool single = !m_pairs.empty() && m_pairs.front().second == NoSecond;
 
     if (single || prefixFree) {
-        Ticker ticker(progress, 4 * qint64(n));
-        std::vector<quint32> bySecond;
-        const size_t buckets = distinct.size() + 1;
-        if (!single
-            && !countingPass(n, nullptr, buckets, [&](quint32 c) { return secondRank(m_pairs[c].second); }, bySecond, ticker))
-            return out = {}, false;
-        const auto firstKey = [&](quint32 c) {
-            const Pair p = m_pairs[c];
-            return single ? rank[p.first] : secondRank(p.second) == 0 ? 0 : rank[p.first];
-        };
-        if (countingPass(n, single ? nullptr : &bySecond, buckets, firstKey, out, ticker))
-            return true;
-        return out = {}, false;
+        // Nulls first, in number order; then the first rows' blocks by the
+        // rank of their text, the blocks of one rank (行 xíng, 行 háng)
+        // counted together by the second's rank: ties stay in number order.
+        Ticker ticker(progress, 2 * qint64(n));
+        out.clear();
+        out.reserve(n);
+        if (!single)
+            for (size_t c = 0; c < n; ++c)
+                if (secondRank(m_pairs[c].second) == 0)
+                    out.push_back(quint32(c));
+        std::vector<size_t> blocks(m_firsts.size());
+        for (size_t b = 0; b < blocks.size(); ++b)
+            blocks[b] = b;
+        std::stable_sort(blocks.begin(), blocks.end(),
+                         [&](size_t x, size_t y) { return rank[m_firsts[x]] < rank[m_firsts[y]]; });
+        std::vector<quint64> start(distinct.size() + 2);
+        for (size_t g = 0; g < blocks.size();) {
+            size_t end = g + 1;
+            while (end < blocks.size() && rank[m_firsts[blocks[end]]] == rank[m_firsts[blocks[g]]])
+                ++end;
+            std::fill(start.begin(), start.end(), 0);
+            qint64 members = 0;
+            for (size_t b = g; b < end; ++b)
+                for (qint64 c = m_blockStart[blocks[b]]; c < m_blockStart[blocks[b] + 1]; ++c)
+                    if (const quint32 r = single ? 1 : secondRank(m_pairs[size_t(c)].second))
+                        ++start[r + 1], ++members;
+            for (size_t r = 1; r < start.size(); ++r)
+                start[r] += start[r - 1];
+            const size_t base = out.size();
+            out.resize(base + size_t(members));
+            for (size_t b = g; b < end; ++b)
+                for (qint64 c = m_blockStart[blocks[b]]; c < m_blockStart[blocks[b] + 1]; ++c)
+                    if (const quint32 r = single ? 1 : secondRank(m_pairs[size_t(c)].second))
+                        out[base + size_t(start[r]++)] = quint32(c);
+            if (!ticker.advance(2 * members))
+                return std::vector<quint32>().swap(out), false;
+            g = end;
+        }
+        return true;
     }
 
     // Texts that begin others ("an", "ang"): compare the joined texts.
@@ -205,7 +231,7 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
         return joined(x) < joined(y);
     });
     if (progress && !progress(999))
-        return out = {}, false;
+        return std::vector<quint32>().swap(out), false;
     return true;
 }
 
