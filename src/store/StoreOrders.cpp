@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <thread>
 
 namespace orv {
 
@@ -115,18 +116,28 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         break;
     }
     case Order::ScoreBestFirst: {
-        // The score is the costly part: worked out once per candidate. Best
-        // first, a candidate without one last (as "score desc" puts nulls).
+        // The score is the costly part: worked out once per candidate, on
+        // two threads a stretch at a time. Best first, a candidate without
+        // one last (as "score desc" puts nulls).
         Ticker ticker(progress, 3 * qint64(n));
         std::vector<quint8> keys(n);
-        for (size_t i = 0; i < n; ++i) {
-            const Pair p = m_pairs[i];
-            const Row &a = m_rows[p.first];
-            const Row *b = p.second == NoSecond ? nullptr : &m_rows[p.second];
-            const bool valid = a.partial.valid && (!b || b->partial.valid);
-            keys[i] = quint8(!valid ? 101 : 100 - (b ? m_score.score(a.partial, b->partial) : m_score.score(a.partial)));
-            if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
-                break;
+        const auto score = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const Pair p = m_pairs[i];
+                const Row &a = m_rows[p.first];
+                const Row *b = p.second == NoSecond ? nullptr : &m_rows[p.second];
+                const bool valid = a.partial.valid && (!b || b->partial.valid);
+                keys[i] = quint8(!valid ? 101
+                                        : 100 - (b ? m_score.score(a.partial, b->partial) : m_score.score(a.partial)));
+            }
+        };
+        for (size_t from = 0; from < n && !ticker.stopped(); from += ProgressEvery) {
+            const size_t to = std::min(n, from + size_t(ProgressEvery));
+            const size_t middle = from + (to - from) / 2;
+            std::thread other(score, middle, to);
+            score(from, middle);
+            other.join();
+            ticker.advance(qint64(to - from));
         }
         if (!ticker.stopped() && countingPass(n, nullptr, 102, [&keys](quint32 c) { return keys[c]; }, out, ticker))
             return true;
