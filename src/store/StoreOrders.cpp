@@ -40,15 +40,13 @@ private:
     bool m_stopped = false;
 };
 
-// One stable counting pass of the input order (every candidate in number
-// order when none) by key, 0 ≤ key < buckets.
+// One stable counting sort of the candidates 0…n-1 by key, 0 ≤ key < buckets.
 template <class Key>
-bool countingPass(size_t n, const std::vector<quint32> *in, size_t buckets, Key key, std::vector<quint32> &out,
-                  Ticker &ticker)
+bool countingSort(size_t n, size_t buckets, Key key, std::vector<quint32> &out, Ticker &ticker)
 {
     std::vector<quint64> start(buckets + 1, 0);
     for (size_t i = 0; i < n; ++i) {
-        ++start[size_t(key(in ? (*in)[i] : quint32(i))) + 1];
+        ++start[size_t(key(quint32(i))) + 1];
         if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
             return false;
     }
@@ -56,8 +54,7 @@ bool countingPass(size_t n, const std::vector<quint32> *in, size_t buckets, Key 
         start[b] += start[b - 1];
     out.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        const quint32 c = in ? (*in)[i] : quint32(i);
-        out[size_t(start[size_t(key(c))]++)] = c;
+        out[size_t(start[size_t(key(quint32(i)))]++)] = quint32(i);
         if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
             return false;
     }
@@ -111,7 +108,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
             const Row &b = m_rows[p.second];
             return b.isNull(Row::Strokes) ? 0 : std::max(a.strokes + b.strokes, 0) + 1;
         };
-        if (countingPass(n, nullptr, size_t(2 * most + 2), key, out, ticker))
+        if (countingSort(n, size_t(2 * most + 2), key, out, ticker))
             return true;
         break;
     }
@@ -139,7 +136,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
             other.join();
             ticker.advance(qint64(to - from));
         }
-        if (!ticker.stopped() && countingPass(n, nullptr, 102, [&keys](quint32 c) { return keys[c]; }, out, ticker))
+        if (!ticker.stopped() && countingSort(n, 102, [&keys](quint32 c) { return keys[c]; }, out, ticker))
             return true;
         break;
     }
