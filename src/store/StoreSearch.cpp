@@ -6,6 +6,8 @@
 #include "CandidateStore.h"
 #include "StoreRows.h"
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -68,25 +70,28 @@ CandidateSet CandidateStore::search(const QString &text) const
     }
 
     CandidateSet found(size());
-    for (qint64 i = 0, n = size(); i < n; ++i) {
-        const Pair p = m_pairs[size_t(i)];
-        const RowMatch &a = rows[p.first];
-        if (p.second == NoSecond) {
-            found.set(i, a.holds != 0);
-            continue;
-        }
-        // A first row's part counts where the second's is not null (a null
-        // makes the joined column null).
-        const RowMatch &b = rows[p.second];
-        bool hit = ((a.holds & b.present) | b.holds) != 0;
-        for (int c = 0; c < Columns && !hit; ++c) {
-            if (!((b.present >> c) & 1u))
+    for (size_t block = 0; block + 1 < m_blockStart.size(); ++block) {
+        const RowMatch &a = rows[m_firsts[block]];
+        const bool mayRunAcross = !masks || std::any_of(a.ends.cbegin(), a.ends.cend(), [](quint64 e) { return e != 0; });
+        for (qint64 i = m_blockStart[block]; i < m_blockStart[block + 1]; ++i) {
+            const Pair p = m_pairs[size_t(i)];
+            if (p.second == NoSecond) {
+                found.set(i, a.holds != 0);
                 continue;
-            hit = masks ? (a.ends[size_t(c)] & b.begins[size_t(c)]) != 0
-                        : (parts[p.first][size_t(c)] + parts[p.second][size_t(c)]).contains(needle);
+            }
+            // A first row's part counts where the second's is not null (a
+            // null makes the joined column null).
+            const RowMatch &b = rows[p.second];
+            bool hit = ((a.holds & b.present) | b.holds) != 0;
+            for (int c = 0; c < Columns && !hit && mayRunAcross; ++c) {
+                if (!((b.present >> c) & 1u))
+                    continue;
+                hit = masks ? (a.ends[size_t(c)] & b.begins[size_t(c)]) != 0
+                            : (parts[p.first][size_t(c)] + parts[p.second][size_t(c)]).contains(needle);
+            }
+            if (hit)
+                found.set(i, true);
         }
-        if (hit)
-            found.set(i, true);
     }
     return found;
 }
