@@ -113,7 +113,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         break;
     }
     case Order::ScoreBestFirst: {
-        // The score is the costly part: worked out once per candidate, on
+        // The score is the costly step: worked out once per candidate, on
         // two threads a stretch at a time. Best first, a candidate without
         // one last (as "score desc" puts nulls).
         Ticker ticker(progress, 3 * qint64(n));
@@ -162,7 +162,7 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
     std::vector<QByteArray> distinct = texts;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    // Only the first characters' texts can run into the next part.
+    // Only the first characters' texts can run into the second's text.
     std::vector<QByteArray> firstTexts;
     for (quint16 f : m_firsts)
         firstTexts.push_back(texts[f]);

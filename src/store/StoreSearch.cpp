@@ -1,8 +1,8 @@
 // Search as the grid's LIKE clause answers it (given name, pinyin, elements or
 // toneless pinyin holding the text, ASCII letters in either case), worked out
-// per dictionary row: a joined column holds the text when the first row's part
+// per dictionary row: a joined column holds the text when the first row's piece
 // holds it, or the second's, or the text runs across the join: a beginning of
-// it ends the first part and the rest begins the second.
+// it ends the first piece and the rest begins the second.
 #include "CandidateStore.h"
 #include "StoreRows.h"
 
@@ -26,10 +26,10 @@ constexpr int Columns = 4; // Name, PY, wuxing, py1
 // What one dictionary row gives a search, for each column: bit c of a mask.
 struct RowMatch
 {
-    quint8 holds = 0;                // the row's part holds the text
-    quint8 present = 0;              // the part is not null
-    std::array<quint64, Columns> ends{};   // bit k: the part ends with the text's first k characters
-    std::array<quint64, Columns> begins{}; // bit k: the part begins with the text from character k
+    quint8 holds = 0;                // the row's piece holds the text
+    quint8 present = 0;              // the piece is not null
+    std::array<quint64, Columns> ends{};   // bit k: the piece ends with the text's first k characters
+    std::array<quint64, Columns> begins{}; // bit k: the piece begins with the text from character k
 };
 
 } // namespace
@@ -42,7 +42,7 @@ CandidateSet CandidateStore::search(const QString &text) const
     // one given name's column anyway, but is still answered by the join.
     const bool masks = length < 64;
     std::vector<RowMatch> rows(m_rows.size());
-    std::vector<std::array<QString, Columns>> parts(masks ? 0 : m_rows.size());
+    std::vector<std::array<QString, Columns>> pieces(masks ? 0 : m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const Row &r = m_rows[i];
         const std::array<std::pair<const QString *, Row::Field>, Columns> fields = {
@@ -51,19 +51,19 @@ CandidateSet CandidateStore::search(const QString &text) const
         RowMatch &m = rows[i];
         for (int c = 0; c < Columns; ++c) {
             const auto [value, nullField] = fields[size_t(c)];
-            const QString part = asciiLower(*value);
+            const QString piece = asciiLower(*value);
             if (nullField == Row::FieldCount || !r.isNull(nullField))
                 m.present |= quint8(1u << c);
-            if (part.contains(needle))
+            if (piece.contains(needle))
                 m.holds |= quint8(1u << c);
             if (!masks) {
-                parts[i][size_t(c)] = part;
+                pieces[i][size_t(c)] = piece;
                 continue;
             }
             for (qsizetype k = 1; k < length; ++k) {
-                if (part.endsWith(QStringView(needle).first(k)))
+                if (piece.endsWith(QStringView(needle).first(k)))
                     m.ends[size_t(c)] |= quint64(1) << k;
-                if (part.startsWith(QStringView(needle).sliced(k)))
+                if (piece.startsWith(QStringView(needle).sliced(k)))
                     m.begins[size_t(c)] |= quint64(1) << k;
             }
         }
@@ -79,7 +79,7 @@ CandidateSet CandidateStore::search(const QString &text) const
                 found.set(i, a.holds != 0);
                 continue;
             }
-            // A first row's part counts where the second's is not null (a
+            // A first row's piece counts where the second's is not null (a
             // null makes the joined column null).
             const RowMatch &b = rows[p.second];
             bool hit = ((a.holds & b.present) | b.holds) != 0;
@@ -87,7 +87,7 @@ CandidateSet CandidateStore::search(const QString &text) const
                 if (!((b.present >> c) & 1u))
                     continue;
                 hit = masks ? (a.ends[size_t(c)] & b.begins[size_t(c)]) != 0
-                            : (parts[p.first][size_t(c)] + parts[p.second][size_t(c)]).contains(needle);
+                            : (pieces[p.first][size_t(c)] + pieces[p.second][size_t(c)]).contains(needle);
             }
             if (hit)
                 found.set(i, true);
