@@ -91,8 +91,7 @@ void benchStore(const QString &prefix, orv::Database &db, const orv::GenerationR
 
     for (const OrderInfo &o : Orders) {
         t.restart();
-        int reports = 0;
-        store.prepareOrder(o.order, [&reports](int) { return ++reports > 0; });
+        store.prepareOrder(o.order, [](int) { return true; }); // with progress, as the window asks
         figure(prefix, (u"store_order_"_s + QLatin1StringView(o.name) + u"_s"_s).toLatin1().constData(), seconds(t));
         if (rssGoal)
             figure(prefix, (u"store_peak_rss_after_"_s + QLatin1StringView(o.name) + u"_mb"_s).toLatin1().constData(), peakRssMb(), 0);
@@ -120,7 +119,7 @@ void benchStore(const QString &prefix, orv::Database &db, const orv::GenerationR
     const std::vector<quint32> chosen = store.select(Order::Pinyin, store.chosen());
     figure(prefix, "store_chosen_only_s", seconds(t));
     figure(prefix, "store_peak_rss_mb", peakRssMb(), 0);
-    if (sink == 42)
+    if (sink == 42) // keeps the reads from being optimised away
         std::puts("");
 }
 
