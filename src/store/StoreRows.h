@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CandidateStore.h"
+
+namespace orv {
+
+// One dictionary row. Fields the generator reads as text for a first
+// character are kept with their null marks: a null makes a pair's column null.
+struct CandidateStore::Row
+{
+    enum Field : quint8 { Yd, Py1, Wuxing, Strokes, FnOrLn, Sex, Xiong, FieldCount };
+
+    qint64 id = 0;
+    QString word, py, yd, py1, wuxing, fnORln, sex, xiong; // never null; see nulls
+    int strokes = 0;
+    quint8 nulls = 0; // bit per Field
+    bool wanted = false; // holds a wanted element (always, with none wanted)
+    CharacterPartial partial;
+
+    [[nodiscard]] bool isNull(Field f) const { return (nulls >> f) & 1u; }
+    // The text as the second character gives it: null stays null.
+    [[nodiscard]] QVariant second(Field f, const QString &text) const { return isNull(f) ? QVariant() : QVariant(text); }
+};
+
+} // namespace orv

@@ -1,0 +1,334 @@
+#include "CandidateStore.h"
+#include "Database.h"
+#include "Exclusion.h"
+#include "Generator.h"
+#include "Schema.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using orv::CandidateStore;
+using orv::Database;
+using orv::GenerationMode;
+using Order = orv::CandidateStore::Order;
+
+Q_DECLARE_METATYPE(orv::GenerationRequest)
+Q_DECLARE_METATYPE(orv::CandidateStore::Order)
+
+namespace {
+
+// A small dictionary. 行 has two readings; 晨 has no sex and 乜 no stroke
+// count, 昊 no element, mark or surname use (nulls make a pair's column null);
+// 欧 阳 are the surname; 安 and 昂 read "an" and "ang", so a text can run
+// across the join ("anbo" = 安博, "ngb" crosses 昂|博); 吖's pinyin holds a quote.
+struct Char
+{
+    const char16_t *word, *py;
+    int yd;
+    const char16_t *py1;
+    QVariant strokes, fnORln, sex, xiong, wuxing;
+    int common;
+};
+
+const QList<Char> &fixture()
+{
+    static const QList<Char> rows = {
+        {u"博", u"bó", 2, u"bo", 12, u"0"_s, u"男"_s, u"0"_s, u"水"_s, 1},
+        {u"行", u"xíng", 2, u"xing", 6, u"0"_s, u""_s, u"0"_s, u"水"_s, 1},
+        {u"行", u"háng", 2, u"hang", 6, u"0"_s, u""_s, u"0"_s, u"水"_s, 1},
+        {u"安", u"ān", 1, u"an", 6, u"0"_s, u""_s, u"0"_s, u"土"_s, 1},
+        {u"昂", u"áng", 2, u"ang", 8, u"0"_s, u"男"_s, u"0"_s, u"火"_s, 0},
+        {u"丹", u"dān", 1, u"dan", 4, u"1"_s, u"女"_s, u"0"_s, u"火"_s, 1},
+        {u"晨", u"chén", 2, u"chen", 11, u"0"_s, QVariant(), u"1"_s, u"火"_s, 1},
+        {u"欧", u"ōu", 1, u"ou", 8, u"1"_s, u""_s, u"0"_s, u"土"_s, 1},
+        {u"阳", u"yáng", 2, u"yang", 6, u"1"_s, u"男"_s, u"0"_s, u"火"_s, 1},
+        {u"乜", u"niè", 4, u"nie", QVariant(), u"1"_s, u""_s, u"0"_s, u"土"_s, 0},
+        {u"昊", u"hào", 4, u"hao", 8, QVariant(), u""_s, QVariant(), QVariant(), 1},
+        {u"吖", u"a'", 3, u"a", 6, u"0"_s, u""_s, u"0"_s, u"土"_s, 0},
+    };
+    return rows;
+}
+
+orv::GenerationRequest request(GenerationMode mode, int first = 2, const QString &second = u"1"_s)
+{
+    orv::GenerationRequest r;
+    r.mode = mode;
+    r.surname = u"欧阳"_s;
+    r.firstTone = first;
+    r.secondToneText = [second] { return second; };
+    return r;
+}
+
+QString cell(const QVariant &v)
+{
+    return v.isNull() ? u"∅"_s : v.toString();
+}
+
+QString storeRow(const orv::StoreRow &r)
+{
+    return QStringList{cell(r.name), cell(r.py), cell(r.yd), cell(r.py1), cell(r.wuxing), cell(r.strokes),
+                       cell(r.fnORln), cell(r.sex), cell(r.xiong), cell(r.pyKey), cell(r.score)}
+        .join(u'|');
+}
+
+// LIKE's pattern for a text taken as it is (% _ and \ stand for themselves).
+QString likePattern(const QString &text)
+{
+    QString literal = text;
+    literal.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
+    return u"%"_s + literal + u"%"_s;
+}
+
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    Database m_db;
+
+    // The generator's rows in the given order, each as the store shows one.
+    QStringList generated(const QString &order)
+    {
+        orv::Statement st = m_db.prepare(
+            u"SELECT Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey,score FROM tName ORDER BY "_s + order);
+        QStringList out;
+        while (st.step()) {
+            QStringList cells;
+            for (int i = 0; i < 11; ++i)
+                cells << cell(st.value(i));
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    // tName's ids in an order (with its ties in id order), as candidate numbers:
+    // the store numbers the candidates in the table's id order.
+    QList<qint64> generatedOrder(const QString &order, const QString &where = u"1"_s,
+                                 const QVariantList &params = {})
+    {
+        orv::Statement ids = m_db.prepare(u"SELECT id FROM tName ORDER BY id"_s);
+        QHash<qint64, qint64> number;
+        while (ids.step())
+            number.insert(ids.int64(0), number.size());
+        orv::Statement st = m_db.prepare(u"SELECT id FROM tName WHERE %1 ORDER BY %2, id"_s.arg(where, order));
+        st.bindAll(params);
+        QList<qint64> out;
+        while (st.step())
+            out << number.value(st.int64(0));
+        return out;
+    }
+
+    static QList<qint64> inOrder(const CandidateStore &store, Order order)
+    {
+        QList<qint64> out;
+        for (qint64 p = 0; p < store.size(); ++p)
+            out << store.candidateAt(order, p);
+        return out;
+    }
+
+    static QList<qint64> asList(const std::vector<quint32> &v) { return QList<qint64>(v.cbegin(), v.cend()); }
+
+    // Requests across the modes and filters, for the tests that compare with the generator.
+    static void requests()
+    {
+        QTest::addColumn<orv::GenerationRequest>("request");
+        QTest::newRow("one character") << request(GenerationMode::OneByTone, 2);
+        QTest::newRow("one character, rows with nulls") << request(GenerationMode::OneByTone, 4);
+        orv::GenerationRequest oneWanted = request(GenerationMode::OneByTone, 1);
+        oneWanted.filters.wantedElements = {u"火"_s};
+        QTest::newRow("one character, wanted fire") << oneWanted;
+        QTest::newRow("two by tones") << request(GenerationMode::TwoByTones, 2, u"1"_s);
+        QTest::newRow("two by tones, second of tone 4") << request(GenerationMode::TwoByTones, 1, u"4"_s);
+        QTest::newRow("two by tones, bad second box") << request(GenerationMode::TwoByTones, 2, u"x"_s);
+        orv::GenerationRequest fixed = request(GenerationMode::TwoByTones, 2, u"1"_s);
+        fixed.filters.fixedCharacter = u"行"_s;
+        fixed.filters.fixedPosition = 2;
+        QTest::newRow("two by tones, fixed second in all readings") << fixed;
+        QTest::newRow("any combination") << request(GenerationMode::AnyCombination);
+        orv::GenerationRequest boxes = request(GenerationMode::AnyCombination);
+        boxes.exclusion[0] = true; // 去凶
+        boxes.exclusion[2] = true; // 去男
+        boxes.exclusion[7] = true; // 去火
+        QTest::newRow("any, exclusion boxes") << boxes;
+        orv::GenerationRequest filters = request(GenerationMode::AnyCombination);
+        filters.filters.wantedElements = {u"水"_s, u"土"_s};
+        filters.filters.commonOnly = true;
+        filters.filters.sex = u"女"_s;
+        filters.filters.blocked = {u"晨"_s};
+        QTest::newRow("any, wanted elements, common, sex, blocked") << filters;
+        orv::GenerationRequest readings = request(GenerationMode::AnyCombination);
+        readings.nameReadingsOnly = true;
+        readings.fiveGridsInScore = true;
+        QTest::newRow("any, name readings, five grids in the score") << readings;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(m_dir.filePath(u"data.db"_s));
+        m_db.open(m_dir.filePath(u"data.db"_s), Database::OpenMode::Create);
+        m_db.exec(u"PRAGMA synchronous=OFF"_s); // nothing here needs to outlive a crash
+        orv::Schema::createMissingTables(m_db);
+        orv::Transaction tx(m_db);
+        int id = 1;
+        for (const Char &c : fixture())
+            m_db.exec(u"INSERT INTO tWord(ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,common,nameReading)"
+                      " VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+                      {id++, QString::fromUtf16(c.word), QString::fromUtf16(c.py), c.yd, QString::fromUtf16(c.py1),
+                       c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.common, int(c.py != std::u16string_view(u"háng"))});
+        tx.commit();
+    }
+    void cleanup() { m_db.close(); }
+
+    // Row by row in dictionary order, every column as the generator writes it.
+    void sameRowsAsGenerator_data() { requests(); }
+    void sameRowsAsGenerator()
+    {
+        QFETCH(orv::GenerationRequest, request);
+        orv::Generate(m_db, request);
+        const QStringList expected = generated(u"pyKey, id"_s);
+        QCOMPARE(generated(u"id"_s), expected); // the table's order is the pinyin order
+        const CandidateStore store = CandidateStore::build(m_db, request);
+        QStringList got;
+        for (qint64 i = 0; i < store.size(); ++i)
+            got << storeRow(store.row(i));
+        QCOMPARE(got, expected);
+    }
+
+    // Each order is "order by <column>, id" over the generator's table.
+    void orders_data()
+    {
+        QTest::addColumn<orv::GenerationRequest>("request");
+        QTest::addColumn<Order>("order");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("change"); // to the dictionary first
+        const std::pair<Order, QString> orders[] = {
+            {Order::Pinyin, u"pyKey"_s}, {Order::Name, u"Name"_s},       {Order::Tones, u"YD"_s},
+            {Order::Elements, u"wuxing"_s}, {Order::Strokes, u"strokes"_s}, {Order::ScoreBestFirst, u"score desc"_s}};
+        for (const auto &[order, column] : orders) {
+            QTest::addRow("any combination, by %s", qPrintable(column))
+                << request(GenerationMode::AnyCombination) << order << column << QString();
+            QTest::addRow("one character, by %s", qPrintable(column))
+                << request(GenerationMode::OneByTone, 2) << order << column << QString();
+            QTest::addRow("two by tones, by %s", qPrintable(column))
+                << request(GenerationMode::TwoByTones, 2, u"4"_s) << order << column << QString();
+        }
+        // An element text that begins another: the joined texts are compared.
+        QTest::newRow("any combination, by elements one of which begins another")
+            << request(GenerationMode::AnyCombination) << Order::Elements << u"wuxing"_s
+            << u"UPDATE tWord SET wuxing='土金' WHERE Word='吖'"_s;
+        QTest::newRow("any combination, by name with a two-character row")
+            << request(GenerationMode::AnyCombination) << Order::Name << u"Name"_s
+            << u"UPDATE tWord SET Word='欧阳' WHERE Word='乜'"_s;
+    }
+    void orders()
+    {
+        QFETCH(orv::GenerationRequest, request);
+        QFETCH(Order, order);
+        QFETCH(QString, column);
+        QFETCH(QString, change);
+        if (!change.isEmpty())
+            m_db.exec(change);
+        orv::Generate(m_db, request);
+        CandidateStore store = CandidateStore::build(m_db, request);
+        QVERIFY(store.size() > 0);
+        QVERIFY(store.prepareOrder(order));
+        QVERIFY(store.hasOrder(order));
+        QCOMPARE(inOrder(store, order), generatedOrder(column));
+    }
+
+    // A build told to stop keeps nothing; the next one is whole.
+    void orderStops()
+    {
+        const orv::GenerationRequest r = request(GenerationMode::AnyCombination);
+        CandidateStore store = CandidateStore::build(m_db, r);
+        QList<int> seen;
+        QVERIFY(!store.prepareOrder(Order::Strokes, [&seen](int permille) {
+            seen << permille;
+            return false;
+        }));
+        QVERIFY(!seen.isEmpty());
+        QVERIFY(!store.hasOrder(Order::Strokes));
+        seen.clear();
+        QVERIFY(store.prepareOrder(Order::Strokes, [&seen](int permille) {
+            seen << permille;
+            return true;
+        }));
+        QVERIFY(store.hasOrder(Order::Strokes));
+        QCOMPARE(seen.last(), 1000);
+        orv::Generate(m_db, r);
+        QCOMPARE(inOrder(store, Order::Strokes), generatedOrder(u"strokes"_s));
+    }
+
+    // The grid's search clause over the generator's table, text by text.
+    void search_data()
+    {
+        QTest::addColumn<orv::GenerationRequest>("request");
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<const char *, QString>> texts = {
+            {"one letter", u"n"_s},
+            {"upper-case letters", u"AN"_s},
+            {"toneless pinyin across the join", u"anbo"_s},
+            {"toned pinyin across the join", u"ngb"_s},
+            {"toned syllable", u"áng"_s},
+            {"one character", u"行"_s},
+            {"two characters across the join", u"安博"_s},
+            {"the surname's two characters", u"欧阳"_s},
+            {"elements across the join", u"土火"_s},
+            {"element of a row without one", u"金"_s},
+            {"element beside a second without one", u"土"_s},
+            {"a quote", u"a'"_s},
+            {"LIKE's wildcards stand for themselves", u"a_"_s},
+            {"a percent sign", u"%"_s},
+            {"longer than any name", u"anganganganganganganganganganganganganganganganganganganganganganganganganang"_s},
+            {"nothing holds it", u"zz"_s},
+        };
+        for (const auto &[name, text] : texts) {
+            QTest::addRow("any combination, %s", name) << request(GenerationMode::AnyCombination) << text;
+            QTest::addRow("one character, %s", name) << request(GenerationMode::OneByTone, 2) << text;
+        }
+    }
+    void search()
+    {
+        QFETCH(orv::GenerationRequest, request);
+        QFETCH(QString, text);
+        orv::Generate(m_db, request);
+        const CandidateStore store = CandidateStore::build(m_db, request);
+        const orv::CandidateSet found = store.search(text);
+        const QList<qint64> expected =
+            generatedOrder(u"id"_s,
+                           u"Name LIKE ?1 ESCAPE '\\' OR py LIKE ?1 ESCAPE '\\' OR wuxing LIKE ?1 ESCAPE '\\'"
+                           " OR py1 LIKE ?1 ESCAPE '\\'"_s,
+                           {likePattern(text)});
+        QCOMPARE(asList(store.select(Order::Pinyin, found)), expected);
+        QCOMPARE(found.count(), qint64(expected.size()));
+    }
+
+    // The chosen marks, in any prepared order.
+    void chosenOnly()
+    {
+        CandidateStore store = CandidateStore::build(m_db, request(GenerationMode::AnyCombination));
+        QVERIFY(store.size() > 10);
+        QVERIFY(store.prepareOrder(Order::ScoreBestFirst));
+        const qint64 picks[] = {store.size() - 1, 0, 7, 3};
+        for (qint64 c : picks)
+            store.setChosen(c, true);
+        store.setChosen(3, false);
+        QVERIFY(store.isChosen(7));
+        QVERIFY(!store.isChosen(3));
+        QVERIFY(store.row(7).chosen);
+        QCOMPARE(asList(store.select(Order::Pinyin, store.chosen())), (QList<qint64>{0, 7, store.size() - 1}));
+        QList<qint64> byScore;
+        for (qint64 c : inOrder(store, Order::ScoreBestFirst))
+            if (c == 0 || c == 7 || c == store.size() - 1)
+                byScore << c;
+        QCOMPARE(asList(store.select(Order::ScoreBestFirst, store.chosen())), byScore);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
