@@ -126,6 +126,15 @@ int ScoreContext::nameUse(const CharacterFacts &facts)
     return 400;
 }
 
+ScoreOptions scoreOptionsFor(const QStringList &wantedElements, bool fiveGrids)
+{
+    ScoreOptions options;
+    for (const QString &e : wantedElements)
+        options.wantedElements << elementFromText(e);
+    options.enable(ScorePart::FiveGrids, fiveGrids);
+    return options;
+}
+
 ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOptions &options)
     : m_surnameFacts(std::make_shared<const QList<CharacterFacts>>(surname.mid(0, 2))), m_options(options)
 {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -39,6 +40,10 @@ struct ScoreOptions
     void enable(ScorePart part, bool on) { enabled[size_t(part)] = on; }
     [[nodiscard]] bool isEnabled(ScorePart part) const { return enabled[size_t(part)]; }
 };
+
+// The options over the elements a parent wants, as text (金 木 水 火 土), with
+// the five grids counted when fiveGrids is set.
+[[nodiscard]] ScoreOptions scoreOptionsFor(const QStringList &wantedElements, bool fiveGrids);
 
 // One finding about the name: what is wrong and the points it costs its part.
 struct ScoreNote

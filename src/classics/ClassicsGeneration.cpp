@@ -98,22 +98,12 @@ public:
             collector.add(row, picks);
         }, result.stopped);
 
-        result.names = rank(collector.names(), facts, ScoreContext(facts.surname(result.surname.word), scoreOptions()));
+        const ScoreOptions options = scoreOptionsFor(m_request.filters.wantedElements, m_request.fiveGridsInScore);
+        result.names = rank(collector.names(), facts, ScoreContext(facts.surname(result.surname.word), options));
         return result;
     }
 
 private:
-    // The score the other modes write: the wanted elements, and the five
-    // grids when asked.
-    ScoreOptions scoreOptions() const
-    {
-        ScoreOptions options;
-        for (const QString &e : m_request.filters.wantedElements)
-            options.wantedElements << elementFromText(e);
-        options.enable(ScorePart::FiveGrids, m_request.fiveGridsInScore);
-        return options;
-    }
-
     // The names with their rows, score and order key, best first: the
     // collector's order (how the name reads, lines, source) breaks ties of
     // the score.

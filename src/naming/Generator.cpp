@@ -143,8 +143,7 @@ class Run
 {
 public:
     Run(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
-        : m_db(db), m_request(request), m_cb(callbacks),
-          m_exclusion(rowClause(request.exclusion, request.nameReadingsOnly, request.filters.commonOnly))
+        : m_db(db), m_request(request), m_cb(callbacks)
     {
     }
 
@@ -190,12 +189,9 @@ private:
     // run's options; the per-character values are worked out once here.
     void registerScore()
     {
-        ScoreOptions options;
-        for (const QString &e : m_request.filters.wantedElements)
-            options.wantedElements << elementFromText(e);
-        options.enable(ScorePart::FiveGrids, m_request.fiveGridsInScore);
         const DictionaryFacts facts = DictionaryFacts::load(m_db);
-        const ScoreContext context(facts.surname(m_result.surname.word), options);
+        const ScoreContext context(facts.surname(m_result.surname.word),
+                                   scoreOptionsFor(m_request.filters.wantedElements, m_request.fiveGridsInScore));
         registerScoreFunction(m_db.handle(), context, facts);
     }
 
@@ -207,27 +203,8 @@ private:
         m_db.exec(RankTable);
         m_db.exec(CopyTable.arg(u"orv_first"_s));
         m_db.exec(CopyTable.arg(u"orv_second"_s));
-        const bool byTone = m_request.mode != GenerationMode::AnyCombination;
-        const CopyClause first = filterClause(m_request.filters, 1);
-        QVariantList params;
-        QString where = u"1=1 "_s;
-        if (byTone && !first.fixed) {
-            where = u"YD=? "_s;
-            params << m_request.firstTone;
-        }
-        where += m_exclusion + first.sql;
-        params << first.values;
-        if (m_request.mode == GenerationMode::OneByTone) {
-            // A one-character name has no second character to fix.
-            if (m_request.filters.fixedPosition == 2)
-                where += u" and 0"_s;
-            // A one-character name is its first character: it must have a wanted element.
-            if (!m_request.filters.wantedElements.isEmpty()) {
-                where += u" and "_s + wantedClause(m_request.filters.wantedElements.size(), int(params.size()) + 1);
-                params << QVariantList(m_request.filters.wantedElements.cbegin(), m_request.filters.wantedElements.cend());
-            }
-        }
-        m_db.exec(FirstCopy + where, params);
+        const RowCondition first = firstCharacterCondition(m_request);
+        m_db.exec(FirstCopy + first.sql, first.values);
         // A fixed second character comes in all its readings, whatever the tone box says.
         if (m_request.mode == GenerationMode::AnyCombination
             || (m_request.mode == GenerationMode::TwoByTones && filterClause(m_request.filters, 2).fixed))
@@ -261,11 +238,8 @@ private:
     void fillSecond(std::optional<int> tone)
     {
         m_db.exec(u"DELETE FROM temp.orv_second"_s);
-        const CopyClause second = filterClause(m_request.filters, 2);
-        QVariantList params;
-        if (tone)
-            params << *tone;
-        m_db.exec(SecondCopy + (tone ? u"YD=? "_s : u"1=1 "_s) + m_exclusion + second.sql, params << second.values);
+        const RowCondition second = secondCharacterCondition(m_request, tone);
+        m_db.exec(SecondCopy + second.sql, second.values);
         m_secondTone = tone;
         m_secondFilled = true;
         m_seconds = count(u"1=1"_s, {});
@@ -425,7 +399,6 @@ private:
     Database &m_db;
     const GenerationRequest &m_request;
     const GenerationCallbacks &m_cb;
-    const QString m_exclusion;
     GenerationResult m_result;
     std::optional<int> m_secondTone;
     bool m_secondFilled = false;
@@ -441,6 +414,43 @@ private:
 GenerationResult Generate(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
 {
     return Run(db, request, callbacks).exec();
+}
+
+RowCondition firstCharacterCondition(const GenerationRequest &request)
+{
+    const CopyClause first = filterClause(request.filters, 1);
+    RowCondition c;
+    c.sql = u"1=1 "_s;
+    if (request.mode != GenerationMode::AnyCombination && !first.fixed) {
+        c.sql = u"YD=? "_s;
+        c.values << request.firstTone;
+    }
+    c.sql += rowClause(request.exclusion, request.nameReadingsOnly, request.filters.commonOnly) + first.sql;
+    c.values << first.values;
+    if (request.mode == GenerationMode::OneByTone) {
+        // A one-character name has no second character to fix.
+        if (request.filters.fixedPosition == 2)
+            c.sql += u" and 0"_s;
+        // A one-character name is its first character: it must have a wanted element.
+        const QStringList &wanted = request.filters.wantedElements;
+        if (!wanted.isEmpty()) {
+            c.sql += u" and "_s + wantedClause(wanted.size(), int(c.values.size()) + 1);
+            c.values << QVariantList(wanted.cbegin(), wanted.cend());
+        }
+    }
+    return c;
+}
+
+RowCondition secondCharacterCondition(const GenerationRequest &request, std::optional<int> tone)
+{
+    const CopyClause second = filterClause(request.filters, 2);
+    RowCondition c;
+    c.sql = (tone ? u"YD=? "_s : u"1=1 "_s) + rowClause(request.exclusion, request.nameReadingsOnly, request.filters.commonOnly)
+            + second.sql;
+    if (tone)
+        c.values << *tone;
+    c.values << second.values;
+    return c;
 }
 
 } // namespace orv

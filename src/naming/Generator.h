@@ -5,8 +5,10 @@
 #include "Surname.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 namespace orv {
 
@@ -36,6 +38,21 @@ struct GenerationRequest
     // character, so a change during a run applies to the characters that follow.
     std::function<QString()> secondToneText;
 };
+
+// A condition on the dictionary's rows (tWord) with its values in order.
+struct RowCondition
+{
+    QString sql;
+    QVariantList values;
+};
+// The rows a run takes as the given name's first character: the tone (unless
+// the character is fixed), the ticked exclusions, readings and common
+// characters, the fixed character; a one-character name must also hold a
+// wanted element. Whatever keeps these rows must use this one condition.
+[[nodiscard]] RowCondition firstCharacterCondition(const GenerationRequest &request);
+// The rows a run takes as the second character: of the tone, or of any tone
+// without one; the same exclusions; the fixed character.
+[[nodiscard]] RowCondition secondCharacterCondition(const GenerationRequest &request, std::optional<int> tone);
 
 // All optional. They run on the caller's thread, between statements.
 struct GenerationCallbacks

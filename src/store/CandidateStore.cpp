@@ -75,12 +75,9 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
     CandidateStore store;
     const QStringList &wanted = request.filters.wantedElements;
 
-    ScoreOptions options;
-    for (const QString &e : wanted)
-        options.wantedElements << elementFromText(e);
-    options.enable(ScorePart::FiveGrids, request.fiveGridsInScore);
     const DictionaryFacts facts = DictionaryFacts::load(db);
-    store.m_score = ScoreContext(facts.surname(LookupSurname(db, request.surname).word), options);
+    store.m_score = ScoreContext(facts.surname(LookupSurname(db, request.surname).word),
+                                 scoreOptionsFor(wanted, request.fiveGridsInScore));
 
     QHash<qint64, quint16> indexById;
     Statement rows = db.prepare(DictionaryRows);
@@ -112,23 +109,9 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
         store.m_rows.push_back(std::move(r));
     }
 
-    // The generator's copy clauses, built from the same pieces it uses.
-    const QString exclusion = BuildExclusionClause(request.exclusion)
-        + (request.nameReadingsOnly ? u" and  nameReading=1"_s : QString())
-        + (request.filters.commonOnly ? u" and  common=1"_s : QString());
-    const bool byTone = request.mode != GenerationMode::AnyCombination;
-    const CopyClause first = filterClause(request.filters, 1);
-    QVariantList params;
-    QString where = u"1=1 "_s;
-    if (byTone && !first.fixed) {
-        where = u"YD=? "_s;
-        params << request.firstTone;
-    }
-    where += exclusion + first.sql;
-    params << first.values;
-    if (request.mode == GenerationMode::OneByTone && request.filters.fixedPosition == 2)
-        where += u" and 0"_s; // a one-character name has no second character to fix
-    store.m_firsts = rowsWhere(db, where, params, indexById);
+    // The generator's own conditions on the rows.
+    const RowCondition first = firstCharacterCondition(request);
+    store.m_firsts = rowsWhere(db, first.sql, first.values, indexById);
     const std::vector<quint16> &firsts = store.m_firsts;
 
     if (request.mode == GenerationMode::OneByTone) {
@@ -145,11 +128,8 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
             tone = ParseToneBox(request.secondToneText());
         std::vector<quint16> seconds;
         if (anyTone || tone) {
-            QVariantList secondParams;
-            if (tone)
-                secondParams << *tone;
-            seconds = rowsWhere(db, (tone ? u"YD=? "_s : u"1=1 "_s) + exclusion + second.sql,
-                                secondParams << second.values, indexById);
+            const RowCondition condition = secondCharacterCondition(request, tone);
+            seconds = rowsWhere(db, condition.sql, condition.values, indexById);
         }
         std::vector<quint16> wantedSeconds;
         for (quint16 s : seconds)

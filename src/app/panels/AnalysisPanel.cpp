@@ -174,10 +174,7 @@ void AnalysisPanel::render()
         mText->setPlainText(u"字典里查不全“%1%2”的字，无法分析。"_s.arg(s.surname, s.given));
         return;
     }
-    ScoreOptions options;
-    for (const QString &e : s.wantedElements)
-        options.wantedElements << elementFromText(e);
-    options.enable(ScorePart::FiveGrids, cbFiveGrids->isChecked());
+    const ScoreOptions options = scoreOptionsFor(s.wantedElements, cbFiveGrids->isChecked());
     mText->setPlainText(analysisText(analyseName(ScoreContext(surname, options), given)));
 }
 

@@ -108,10 +108,7 @@ void ShortlistTable::refresh()
             // A data file that cannot be read is told at start.
         }
     }
-    ScoreOptions options;
-    for (const QString &e : m_source.wantedElements())
-        options.wantedElements << elementFromText(e);
-    options.enable(ScorePart::FiveGrids, m_source.fiveGridsInScore());
+    const ScoreOptions options = scoreOptionsFor(m_source.wantedElements(), m_source.fiveGridsInScore());
     s.names = analyseShortlist(*dictionary, m_source.surname(), m_memo->toPlainText().split(u'\n'), options);
 
     tNames->clearSelection();
