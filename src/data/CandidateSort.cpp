@@ -22,6 +22,17 @@ using namespace Qt::StringLiterals;
 
 namespace orv {
 
+IdRange candidateIdRange(Database &db)
+{
+    IdRange range;
+    Statement bounds = db.prepare(u"SELECT (SELECT min(id) FROM tName), (SELECT max(id) FROM tName)"_s);
+    if (bounds.step() && !bounds.isNull(0)) {
+        range.first = bounds.int64(0);
+        range.last = bounds.int64(1);
+    }
+    return range;
+}
+
 namespace {
 
 constexpr qint64 CheckEvery = 16384;
@@ -225,15 +236,8 @@ std::optional<PositionMap> listAndSort(Database &db, const CandidateQuery &query
                                        const std::function<bool(int)> &keepGoing, qint64 splitFrom)
 {
     using Key = typename Buckets::Key;
-    qint64 lo = 0, hi = -1;
-    {
-        // Each on its own: min and max together would scan the whole table.
-        Statement range = db.prepare(u"SELECT (SELECT min(id) FROM tName), (SELECT max(id) FROM tName)"_s);
-        if (range.step() && !range.value(0).isNull()) {
-            lo = range.int64(0);
-            hi = range.int64(1);
-        }
-    }
+    const IdRange range = candidateIdRange(db);
+    const qint64 lo = range.first, hi = range.last;
     if (hi < lo)
         return PositionMap();
     const auto permille = [&](qint64 seen) { return int(seen * 900 / (hi - lo + 1)); };

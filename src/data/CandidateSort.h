@@ -10,6 +10,16 @@ namespace orv {
 
 class Database;
 
+// The first and last id of tName (last < first when it is empty). Each bound
+// is read on its own: min and max in one select scan the whole table.
+struct IdRange
+{
+    qint64 first = 0;
+    qint64 last = -1;
+    [[nodiscard]] qint64 size() const { return last - first + 1; }
+};
+[[nodiscard]] IdRange candidateIdRange(Database &db);
+
 // Lists the rows of a query in its order without asking SQLite to sort them:
 // reads each row's id, order value and pyKey in id order (a plain scan) and
 // sorts in memory by counting, one bucket per distinct value. Ties stay in

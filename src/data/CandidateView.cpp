@@ -251,10 +251,9 @@ void CandidateView::buildMap()
     } else {
         // SQLite sorts: a scan of the whole table in id order, whose last id
         // seen tells how far it got.
-        Statement range = m_db->prepare(u"SELECT (SELECT min(id) FROM tName), (SELECT max(id) FROM tName)"_s);
-        if (range.step() && !range.value(0).isNull()) {
-            m_scanFrom = range.int64(0);
-            m_scanTotal = range.int64(1) - m_scanFrom + 1;
+        if (const IdRange range = candidateIdRange(*m_db); range.size() > 0) {
+            m_scanFrom = range.first;
+            m_scanTotal = range.size();
         }
         m_map = PositionMap(m_scanFrom);
         const bool wholeTable = !chosenOnly();
