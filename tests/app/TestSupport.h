@@ -3,6 +3,7 @@
 // Shared by the window's tests: dialogs answered by the test, a data file made
 // in a temp dir, and a main() that sets up Qt WebEngine as the program does.
 
+#include "../common/QueryText.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "Schema.h"
@@ -91,11 +92,7 @@ inline void makeDataFile(const QString &path)
 inline QStringList firstColumn(const QString &dataFile, const QString &sql)
 {
     orv::Database db(dataFile);
-    orv::Statement st = db.prepare(sql);
-    QStringList out;
-    while (st.step())
-        out << st.text(0);
-    return out;
+    return firstColumnOf(db, sql);
 }
 
 // A window on the test's files, shown.

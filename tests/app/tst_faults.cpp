@@ -27,15 +27,7 @@ namespace {
 QStringList rows(const QString &dataFile, const QString &sql)
 {
     orv::Database db(dataFile, orv::Database::OpenMode::ReadOnly);
-    orv::Statement st = db.prepare(sql);
-    QStringList out;
-    while (st.step()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i)
-            cells << st.text(i);
-        out << cells.join(u'|');
-    }
-    return out;
+    return rowsOf(db, sql);
 }
 
 QByteArray contents(const QString &path)

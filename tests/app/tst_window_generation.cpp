@@ -38,15 +38,7 @@ public:
 QStringList column(const QString &dataFile, const QString &sql)
 {
     orv::Database db(dataFile);
-    orv::Statement st = db.prepare(sql);
-    QStringList out;
-    while (st.step()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i)
-            cells << st.text(i);
-        out << cells.join(u'|');
-    }
-    return out;
+    return rowsOf(db, sql);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "PoetryBuilder.h"
 #include "Schema.h"
 
+#include "../common/QueryText.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,11 +24,7 @@ namespace {
 
 QStringList column(Database &db, const QString &sql)
 {
-    QStringList values;
-    orv::Statement s = db.prepare(sql);
-    while (s.step())
-        values << s.text(0);
-    return values;
+    return firstColumnOf(db, sql);
 }
 
 QStringList linesOf(const QList<PoemRow> &rows)

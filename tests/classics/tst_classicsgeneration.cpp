@@ -7,6 +7,8 @@
 #include "Error.h"
 #include "Generator.h"
 
+#include "../common/QueryText.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,11 +22,7 @@ namespace {
 
 QStringList column(Database &db, const QString &sql)
 {
-    QStringList values;
-    orv::Statement s = db.prepare(sql);
-    while (s.step())
-        values << s.text(0);
-    return values;
+    return firstColumnOf(db, sql);
 }
 
 QStringList sorted(QStringList list)
