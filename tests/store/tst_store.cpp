@@ -1,3 +1,4 @@
+#include "CandidateQuery.h"
 #include "CandidateStore.h"
 #include "Database.h"
 #include "Exclusion.h"
@@ -70,14 +71,6 @@ QString storeRow(const orv::StoreRow &r)
     return QStringList{cell(r.name), cell(r.py), cell(r.yd), cell(r.py1), cell(r.wuxing), cell(r.strokes),
                        cell(r.fnORln), cell(r.sex), cell(r.xiong), cell(r.pyKey), cell(r.score)}
         .join(u'|');
-}
-
-// LIKE's pattern for a text taken as it is (% _ and \ stand for themselves).
-QString likePattern(const QString &text)
-{
-    QString literal = text;
-    literal.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
-    return u"%"_s + literal + u"%"_s;
 }
 
 } // namespace
@@ -299,11 +292,10 @@ private slots:
         orv::Generate(m_db, request);
         const CandidateStore store = CandidateStore::build(m_db, request);
         const orv::CandidateSet found = store.search(text);
-        const QList<qint64> expected =
-            generatedOrder(u"id"_s,
-                           u"Name LIKE ?1 ESCAPE '\\' OR py LIKE ?1 ESCAPE '\\' OR wuxing LIKE ?1 ESCAPE '\\'"
-                           " OR py1 LIKE ?1 ESCAPE '\\'"_s,
-                           {likePattern(text)});
+        // The grid's own search clause over the generator's rows.
+        orv::CandidateQuery grid;
+        grid.search = text;
+        const QList<qint64> expected = generatedOrder(u"id"_s, grid.conditions().join(u" AND "_s), grid.params());
         QCOMPARE(asList(store.select(Order::Pinyin, found)), expected);
         QCOMPARE(found.count(), qint64(expected.size()));
     }
