@@ -88,6 +88,18 @@ inline void makeDataFile(const QString &path)
     orv::Schema::createMissingTables(db);
 }
 
+// Six dictionary rows and the stored surname 丹 for a quick run: in rank order
+// 安 an1, 华 hua2, 明 ming2, 欧 ou1, 死 si3 (inauspicious), 阳 yang2.
+inline void addSmallDictionary(orv::Database &db)
+{
+    using namespace Qt::StringLiterals;
+    db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing) VALUES"
+            "('欧','ōu',1,'ou',8,'1','','0','土'),('阳','yáng',2,'yang',6,'1','男','0','火'),"
+            "('明','míng',2,'ming',8,'0','','0','火'),('华','huá',2,'hua',6,'1','','0','水'),"
+            "('安','ān',1,'an',6,'0','','0','土'),('死','sǐ',3,'si',6,'0','','1','金');"
+            "INSERT INTO TXing VALUES('丹','dān','1','4','火','0');"_s);
+}
+
 // The first column of every row a statement gives on the data file, as text.
 inline QStringList firstColumn(const QString &dataFile, const QString &sql)
 {

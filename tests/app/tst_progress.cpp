@@ -56,12 +56,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         makeDataFile(dataPath());
         orv::Database db(dataPath());
-        // In rank order: 安 an1, 华 hua2, 明 ming2, 欧 ou1, 死 si3, 阳 yang2.
-        db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing) VALUES"
-                "('欧','ōu',1,'ou',8,'1','','0','土'),('阳','yáng',2,'yang',6,'1','男','0','火'),"
-                "('明','míng',2,'ming',8,'0','','0','火'),('华','huá',2,'hua',6,'1','','0','水'),"
-                "('安','ān',1,'an',6,'0','','0','土'),('死','sǐ',3,'si',6,'0','','1','金');"
-                "INSERT INTO TXing VALUES('丹','dān','1','4','火','0');"_s);
+        addSmallDictionary(db);
     }
 
     // The count known before the first statement is what the run writes, and
