@@ -140,6 +140,11 @@ bool currentRowGone(const CandidateView &view)
     const CandidateRow row = view.currentRow();
     if (!row.isValid())
         return false;
+    if (const HeldCandidates *held = view.held()) {
+        // Held candidates are gone when the file records another run, or none.
+        Statement run = view.database()->prepare(u"SELECT token FROM tRun"_s);
+        return !run.step() || run.int64(0) != held->runToken();
+    }
     Statement now = view.database()->prepare(u"SELECT Name, PY FROM tName WHERE id=?"_s);
     now.bind(1, row.id);
     return !now.step() || now.text(0) != row.name || now.text(1) != row.py;

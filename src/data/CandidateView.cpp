@@ -96,6 +96,12 @@ void CandidateView::setDatabase(Database *db)
     m_db = db;
 }
 
+void CandidateView::setHeld(std::shared_ptr<HeldCandidates> held)
+{
+    close();
+    m_held = std::move(held);
+}
+
 void CandidateView::setQuery(CandidateQuery query)
 {
     close();
@@ -149,8 +155,10 @@ void CandidateView::open()
     try {
         // The table's own order serves when nothing narrows the rows and the
         // order asked for is none or the order the rows were laid down in.
-        if (!m_query.search && !chosenOnly() && !m_tableOrderBroken
-            && (m_query.order == CandidateOrder::Table || (byName() && tableOrderSampleHolds()))) {
+        if (m_held) {
+            listHeld();
+        } else if (!m_query.search && !chosenOnly() && !m_tableOrderBroken
+                   && (m_query.order == CandidateOrder::Table || (byName() && tableOrderSampleHolds()))) {
             openDirect();
         } else {
             buildMap();
@@ -309,6 +317,8 @@ CandidateRow CandidateView::row(qint64 position) const
 {
     if (!m_active || position < 0 || position >= m_count || m_brokenOrder)
         return {};
+    if (m_mapping == Mapping::Held)
+        return m_held->listedRow(position);
     const qint64 page = position / PageSize;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
@@ -384,6 +394,18 @@ void CandidateView::setFlag(qint64 position, bool flag)
     const CandidateRow r = row(position);
     if (!r.isValid())
         return;
+    if (m_mapping == Mapping::Held) {
+        // The file first: a mark it could not take is not shown either.
+        if (flag)
+            m_db->exec(u"INSERT OR REPLACE INTO tName(id,Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag,pyKey,score)"
+                       " VALUES(?,?,?,?,?,?,?,?,?,?,1,?,?)"_s,
+                       {r.id, r.name, r.py, r.yd, r.py1, r.wuxing, r.strokes, r.fnORln, r.sex, r.xiong, r.pyKey, r.score});
+        else
+            m_db->exec(u"DELETE FROM tName WHERE id=?"_s, {r.id});
+        m_held->setChosen(r.id, flag);
+        emit rowChanged(position);
+        return;
+    }
     m_db->exec(u"UPDATE tName SET Flag=? WHERE id=?"_s, {flag ? 1 : 0, r.id});
     auto it = m_pages.find(position / PageSize);
     if (it != m_pages.end()) {

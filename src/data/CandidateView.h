@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CandidateQuery.h"
+#include "HeldCandidates.h"
 #include "PositionMap.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace orv {
 
@@ -47,17 +49,24 @@ struct CandidateRow
 //    the order's values in id order and sorts them in memory (sortInMemory);
 //    where that can't serve, SQLite sorts, on a second connection in another
 //    thread. Either way open() calls progress while it waits.
+//  - held: a run that keeps its candidates in memory (HeldCandidates) lists
+//    them itself; tName then holds only the chosen ones.
 class CandidateView : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mapping { None, Direct, Mapped };
+    enum class Mapping { None, Direct, Mapped, Held };
 
     explicit CandidateView(Database *db = nullptr, QObject *parent = nullptr);
     ~CandidateView() override;
 
     void setDatabase(Database *db);
     [[nodiscard]] Database *database() const { return m_db; }
+
+    // Lists held candidates instead of tName's rows; null goes back to tName.
+    // Closes the view.
+    void setHeld(std::shared_ptr<HeldCandidates> held);
+    [[nodiscard]] HeldCandidates *held() const { return m_held.get(); }
 
     // What the view lists. Closes the view.
     void setQuery(CandidateQuery query);
@@ -102,8 +111,9 @@ public:
     [[nodiscard]] CandidateRow currentRow() const;
 
     // Writes the chosen mark of the row at a position to exactly its tName
-    // row (by id). The row stays in the view until the next open, even when
-    // the chosen-only filter is on.
+    // row (by id); a held candidate's row is written into tName when it is
+    // chosen and deleted when it is not. The row stays in the view until the
+    // next open, even when the chosen-only filter is on.
     void setFlag(qint64 position, bool flag);
 
     // Called after every move of the current row and after an open that
@@ -131,6 +141,7 @@ private:
 
     void openDirect();
     void buildMap();
+    void listHeld();
     void closeQuietly();
     [[nodiscard]] bool byName() const;
     [[nodiscard]] bool directOrderHolds(const QList<CandidateRow> &rows) const;
@@ -149,6 +160,7 @@ private:
     static constexpr int MaxPages = 32;
 
     Database *m_db = nullptr;
+    std::shared_ptr<HeldCandidates> m_held;
     QString m_sql;
     CandidateQuery m_query;
     bool m_tableOrderBroken = false; // a page showed the rows are not laid down in the query's order

@@ -78,6 +78,23 @@ void CandidateView::buildMap()
         progress(1000);
 }
 
+// Held candidates list themselves, in this thread, calling progress often
+// enough for the window to repaint.
+void CandidateView::listHeld()
+{
+    m_cancelled = false;
+    m_lastReport = QDateTime::currentMSecsSinceEpoch();
+    if (progress)
+        progress(0);
+    if (!m_held->list(m_query, [this](int permille) { return keepGoing(permille); }))
+        throw Error(u"Cancelled"_s);
+    m_count = m_held->listedCount();
+    m_base = 0;
+    m_mapping = Mapping::Held;
+    if (progress)
+        progress(1000);
+}
+
 bool CandidateView::keepGoing(int permille)
 {
     if (m_cancelled)

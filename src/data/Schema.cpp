@@ -100,6 +100,13 @@ void createMissingTables(Database &db)
     // stay as narrow as they were.
     db.exec(u"CREATE TABLE IF NOT EXISTS tNameSource (id INTEGER PRIMARY KEY, Name TEXT NOT NULL,"
             " poem INTEGER NOT NULL, lines INTEGER NOT NULL) STRICT;"_s);
+    // The run whose candidates are held in memory rather than in tName
+    // ("any combination"): what it was asked besides the surname record and
+    // TFilter, so a copy that starts while they are shown makes them again.
+    // One row; token tells one run from the next. tName keeps the run's
+    // chosen names only, each under its candidate number plus one.
+    db.exec(u"CREATE TABLE IF NOT EXISTS tRun (token INTEGER NOT NULL, exclusion TEXT NOT NULL,"
+            " nameReadingsOnly INTEGER NOT NULL, fiveGrids INTEGER NOT NULL) STRICT;"_s);
     // A candidate table made before names had an order key gains it; its rows
     // (a killed run's leftovers) keep no key and sort by their texts.
     // Likewise the score (0–100) of a table made before names had one.
@@ -121,6 +128,7 @@ QStringList missingParts(Database &db)
         {u"TFilter"_s, {}},
         {u"TBirth"_s, {}},
         {u"tNameSource"_s, {}},
+        {u"tRun"_s, {}},
     };
     QStringList missing;
     Statement columns = db.prepare(u"SELECT name FROM pragma_table_info(?)"_s);
@@ -144,11 +152,14 @@ QStringList missingParts(Database &db)
 void emptyCandidates(Database &db)
 {
     db.exec(u"DELETE FROM tName"_s);
-    // A file made before names had sources has no such table to empty.
-    Statement sources = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tNameSource'"_s);
-    if (sources.step()) {
-        sources.reset();
-        db.exec(u"DELETE FROM tNameSource"_s);
+    // A file made before names had sources or held runs has no such table.
+    for (const QString &table : {u"tNameSource"_s, u"tRun"_s}) {
+        Statement exists = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
+        exists.bind(1, table);
+        if (exists.step()) {
+            exists.reset();
+            db.exec(u"DELETE FROM "_s + table);
+        }
     }
 }
 

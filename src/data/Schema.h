@@ -26,8 +26,9 @@ void createMissingTables(Database &db);
 // date. Reads the file's own description of itself; changes nothing.
 [[nodiscard]] QStringList missingParts(Database &db);
 
-// Empties the candidates (tName) and the sources of names taken from the
-// classics (tNameSource, when the file has it).
+// Empties the candidates (tName), the sources of names taken from the
+// classics (tNameSource) and the record of a held run (tRun), when the file
+// has them.
 void emptyCandidates(Database &db);
 
 } // namespace Schema

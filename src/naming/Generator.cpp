@@ -149,20 +149,11 @@ public:
 
     GenerationResult exec()
     {
-        {
-            // Emptying tName is committed before the fill: pages freed and
-            // reused in one transaction would all be copied to the journal
-            // first, which doubled the time of a run replacing 44 M rows.
-            Transaction setUp(m_db);
-            m_result.surname = LookupSurname(m_db, m_request.surname);
-            if (m_cb.surnameResolved)
-                m_cb.surnameResolved(m_result.surname);
-            SaveSurname(m_db, m_result.surname);
-            SaveFilters(m_db, m_request.filters);
-            Schema::emptyCandidates(m_db);
-            registerScore();
-            setUp.commit();
-        }
+        // Emptying tName is committed before the fill: pages freed and
+        // reused in one transaction would all be copied to the journal
+        // first, which doubled the time of a run replacing 44 M rows.
+        m_result.surname = BeginRun(m_db, m_request, m_cb);
+        registerScore();
         pump();
 
         Transaction tx(m_db);
@@ -410,6 +401,19 @@ private:
 };
 
 } // namespace
+
+SurnameRecord BeginRun(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
+{
+    Transaction setUp(db);
+    const SurnameRecord surname = LookupSurname(db, request.surname);
+    if (callbacks.surnameResolved)
+        callbacks.surnameResolved(surname);
+    SaveSurname(db, surname);
+    SaveFilters(db, request.filters);
+    Schema::emptyCandidates(db);
+    setUp.commit();
+    return surname;
+}
 
 GenerationResult Generate(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
 {

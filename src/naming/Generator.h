@@ -88,6 +88,11 @@ struct GenerationResult
 // dictionary order times this, plus the rank of the second's (0 for none).
 inline constexpr qint64 PyKeyBase = 65536;
 
+// The first step of every run: looks up and stores the surname (calling
+// surnameResolved) and the filters and empties the candidates, committed at
+// once. Throws before anything changes for a surname the dictionary lacks.
+SurnameRecord BeginRun(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks = {});
+
 // One generation run: look up and store the surname (and the filters) and empty tName (committed
 // at once), then fill tName for the mode in one write transaction committed at
 // the end or at a stop. Any failure other than a failing candidate statement

@@ -26,13 +26,6 @@ const QString DictionaryRows =
     " row_number() OVER (ORDER BY coalesce(PY1,''), CASE coalesce(YD,0) WHEN 0 THEN 5 ELSE YD END,"
     " coalesce(strokes,0), Word, ID) AS o FROM tWord ORDER BY o"_s;
 
-// SQLite's "+" on a text: its number, 0 for text that is none.
-qint64 number(const QString &text)
-{
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
 
 } // namespace
 
@@ -167,7 +160,7 @@ StoreRow CandidateStore::row(qint64 candidate) const
         out.strokes = a.isNull(Row::Strokes) ? QVariant() : QVariant(qint64(a.strokes));
         out.fnORln = a.fnORln;
         out.sex = a.sex;
-        out.xiong = a.xiong.isEmpty() ? QVariant() : QVariant(number(a.xiong)); // an empty mark is no number
+        out.xiong = a.xiong.isEmpty() ? QVariant() : QVariant(a.markNumber()); // an empty mark is no number
         out.pyKey = rankA * PyKeyBase;
         out.score = a.partial.valid ? QVariant(m_score.score(a.partial)) : QVariant();
         return out;
@@ -181,10 +174,43 @@ StoreRow CandidateStore::row(qint64 candidate) const
     out.strokes = b.isNull(Row::Strokes) ? QVariant() : QVariant(qint64(a.strokes + b.strokes));
     out.fnORln = b.second(Row::FnOrLn, a.fnORln + b.fnORln);
     out.sex = b.second(Row::Sex, a.sex + b.sex);
-    out.xiong = b.isNull(Row::Xiong) ? QVariant() : QVariant(number(a.xiong) + number(b.xiong));
+    out.xiong = b.isNull(Row::Xiong) ? QVariant() : QVariant(a.markNumber() + b.markNumber());
     out.pyKey = rankA * PyKeyBase + qint64(p.second) + 1;
     out.score = a.partial.valid && b.partial.valid ? QVariant(m_score.score(a.partial, b.partial)) : QVariant();
     return out;
+}
+
+QString CandidateStore::blockCharacter(qsizetype block) const
+{
+    return m_rows[m_firsts[size_t(block)]].word;
+}
+
+void CandidateStore::keepBlocks(qsizetype blocks)
+{
+    if (blocks >= blockCount())
+        return;
+    const qint64 end = m_blockStart[size_t(blocks)];
+    m_firsts.resize(size_t(blocks));
+    m_blockStart.resize(size_t(blocks) + 1);
+    m_pairs.resize(size_t(end));
+    m_pairs.shrink_to_fit();
+    m_chosen = CandidateSet(end);
+    for (std::vector<quint32> &order : m_orders)
+        std::vector<quint32>().swap(order);
+}
+
+std::optional<qint64> CandidateStore::find(const QString &name, const QString &py) const
+{
+    for (size_t b = 0; b < m_firsts.size(); ++b) {
+        if (!name.startsWith(m_rows[m_firsts[b]].word))
+            continue;
+        for (qint64 c = m_blockStart[b]; c < m_blockStart[b + 1]; ++c) {
+            const StoreRow r = row(c);
+            if (r.name.toString() == name && r.py.toString() == py)
+                return c;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<quint32> CandidateStore::select(Order order, const CandidateSet &set) const

@@ -51,8 +51,8 @@ class CandidateStore
 {
 public:
     // The orders the grid offers; each after the key, dictionary order.
-    enum class Order { Pinyin, Name, Tones, Elements, Strokes, ScoreBestFirst };
-    static constexpr int OrderCount = 6;
+    enum class Order { Pinyin, Name, Tones, Elements, Strokes, ScoreBestFirst, TonelessPinyin, Mark };
+    static constexpr int OrderCount = 8;
 
     // Called now and then with the share done in thousandths; false stops.
     using Progress = std::function<bool(int permille)>;
@@ -67,6 +67,14 @@ public:
     [[nodiscard]] static CandidateStore build(Database &db, const GenerationRequest &request);
 
     [[nodiscard]] qint64 size() const { return qint64(m_pairs.size()); }
+
+    // The candidates come in blocks, one per first character's dictionary
+    // row, in dictionary order: the block's character and where it ends.
+    [[nodiscard]] qsizetype blockCount() const { return qsizetype(m_firsts.size()); }
+    [[nodiscard]] QString blockCharacter(qsizetype block) const;
+    [[nodiscard]] qint64 blockEnd(qsizetype block) const { return m_blockStart[size_t(block) + 1]; }
+    // Keeps the first blocks only (a run stopped after them).
+    void keepBlocks(qsizetype blocks);
     [[nodiscard]] StoreRow row(qint64 candidate) const;
 
     [[nodiscard]] bool isChosen(qint64 candidate) const { return m_chosen.contains(candidate); }
@@ -90,6 +98,9 @@ public:
     // The candidates whose given name, pinyin, elements or toneless pinyin
     // holds the text, ASCII letters in either case (as LIKE '%text%').
     [[nodiscard]] CandidateSet search(const QString &text) const;
+
+    // The candidate with this given name and pinyin, as row() gives them.
+    [[nodiscard]] std::optional<qint64> find(const QString &name, const QString &py) const;
 
 private:
     struct Row;

@@ -94,6 +94,31 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         return textPairOrder(order, &Row::yd, progress);
     case Order::Elements:
         return textPairOrder(order, &Row::wuxing, progress);
+    case Order::TonelessPinyin:
+        return textPairOrder(order, &Row::py1, progress);
+    case Order::Mark: {
+        // Marks are small numbers: counted from the smallest sum; a null
+        // mark (a one-character name's empty one, a second without one) first.
+        qint64 low = 0, high = 0;
+        for (const Row &r : m_rows) {
+            low = std::min(low, r.markNumber());
+            high = std::max(high, r.markNumber());
+        }
+        std::vector<qint64> marks(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            marks[i] = m_rows[i].markNumber();
+        const auto key = [this, &marks, low](quint32 c) -> qint64 {
+            const Pair p = m_pairs[c];
+            const Row &a = m_rows[p.first];
+            if (p.second == NoSecond)
+                return a.xiong.isEmpty() ? 0 : marks[p.first] - low + 1;
+            return m_rows[p.second].isNull(Row::Xiong) ? 0 : marks[p.first] + marks[p.second] - 2 * low + 1;
+        };
+        Ticker ticker(progress, 2 * qint64(n));
+        if (countingSort(n, size_t(2 * (high - low) + 2), key, out, ticker))
+            return true;
+        break;
+    }
     case Order::Strokes: {
         // A null sum (a second character without a count) sorts first.
         int most = 0;
@@ -153,7 +178,10 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
 {
     std::vector<quint32> &out = m_orders[size_t(order)];
     const size_t n = m_pairs.size();
-    const Row::Field nullField = field == &Row::yd ? Row::Yd : field == &Row::wuxing ? Row::Wuxing : Row::FieldCount;
+    const Row::Field nullField = field == &Row::yd       ? Row::Yd
+                                 : field == &Row::wuxing ? Row::Wuxing
+                                 : field == &Row::py1    ? Row::Py1
+                                                         : Row::FieldCount;
     // SQLite compares texts by their UTF-8 bytes.
     std::vector<QByteArray> texts;
     texts.reserve(m_rows.size());

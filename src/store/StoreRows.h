@@ -18,6 +18,13 @@ struct CandidateStore::Row
     CharacterPartial partial;
 
     [[nodiscard]] bool isNull(Field f) const { return (nulls >> f) & 1u; }
+    // The inauspicious mark as SQLite's "+" reads the text: 0 for no number.
+    [[nodiscard]] qint64 markNumber() const
+    {
+        bool ok = false;
+        const qint64 n = xiong.trimmed().toLongLong(&ok);
+        return ok ? n : 0;
+    }
     // The text as the second character gives it: null stays null.
     [[nodiscard]] QVariant second(Field f, const QString &text) const { return isNull(f) ? QVariant() : QVariant(text); }
 };

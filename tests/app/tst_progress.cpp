@@ -43,12 +43,8 @@ class TestProgress : public QObject
             qFatal("the window did not become active");
         return w;
     }
-    qint64 candidates()
-    {
-        orv::Database db(dataPath());
-        orv::Statement st = db.prepare(u"select count(*) from tName"_s);
-        return st.step() ? st.int64(0) : -1;
-    }
+    // The names the run left in the grid.
+    static qint64 candidates(TFName &w) { return w.ADOQuery2.isActive() ? w.ADOQuery2.rowCount() : -1; }
 
 private slots:
     void init()
@@ -104,7 +100,9 @@ private slots:
         const orv::GenerationResult result = orv::Generate(db, request, callbacks);
 
         QCOMPARE(result.rows, rows);
-        QCOMPARE(candidates(), rows);
+        orv::Statement written = db.prepare(u"select count(*) from tName"_s);
+        QVERIFY(written.step());
+        QCOMPARE(written.int64(0), rows);
         QVERIFY(reports.size() >= 2);
         QCOMPARE(reports.first().written, 0);
         QCOMPARE(reports.first().expected, atStart);
@@ -155,7 +153,7 @@ private slots:
             text = w->pbGeneration->text();
         });
         w->suiButton4->click();
-        QCOMPARE(candidates(), 36);
+        QCOMPARE(candidates(*w), 36);
         QVERIFY(shown);
         QCOMPARE(maximum, 36);
         QCOMPARE(value, 36);
@@ -173,7 +171,7 @@ private slots:
         w->suiEdit1->setText(u"欧阳"_s);
         QTest::keyClick(w->suiEdit1, Qt::Key_Return);
         QCOMPARE(dialogs.texts(u"confirm"_s).size(), 1); // once, not twice
-        QCOMPARE(candidates(), 6);
+        QCOMPARE(candidates(*w), 6);
         QVERIFY(w->suiButton1->toolTip().contains(u"回车"_s));
     }
 
@@ -189,7 +187,7 @@ private slots:
                 QTest::keyClick(w.get(), Qt::Key_Escape);
         });
         w->suiButton4->click();
-        QCOMPARE(candidates(), 6); // the first character's row of pairs, then the stop
+        QCOMPARE(candidates(*w), 6); // the first character's row of pairs, then the stop
         QCOMPARE(w->lStatus->text(), u"已中断，共 6 个名字"_s);
         QVERIFY(w->suiButton3->toolTip().contains(u"Esc"_s));
     }

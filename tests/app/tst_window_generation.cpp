@@ -57,16 +57,25 @@ class TestWindowGeneration : public QObject
     QStringList names() { return column(dataPath(), u"select Name from tName order by id"_s); }
     QStringList stored() { return column(dataPath(), u"select word,xing,Dao,strokes,wuxing,xiong from TXing"_s); }
 
+    // The names the grid lists, in its order.
+    static QStringList shown(TFName &w)
+    {
+        QStringList out;
+        for (qint64 p = 0; p < w.ADOQuery2.rowCount(); ++p)
+            out << w.ADOQuery2.row(p).name;
+        return out;
+    }
+
     // The window is idle again: its button, data source and view are back.
-    void verifyIdle(TFName &w)
+    void verifyIdle(TFName &w, qsizetype rows)
     {
         QVERIFY(w.suiButton1->isEnabled());
         QVERIFY(w.DataSource1->isEnabled());
         QVERIFY(w.ADOQuery2.isActive());
         QCOMPARE(w.ADOQuery2.sql(), u"select * from tName order by Name,py"_s);
-        QCOMPARE(w.ADOQuery2.rowCount(), names().size());
+        QCOMPARE(w.ADOQuery2.rowCount(), rows);
         // The grid shows the rows that fit it; its scroll bar spans the rest.
-        QCOMPARE(w.DataSource1->rowCount(), qMin<qsizetype>(names().size(), w.DataSource1->pageRows()));
+        QCOMPARE(w.DataSource1->rowCount(), qMin<qsizetype>(rows, w.DataSource1->pageRows()));
     }
 
 private slots:
@@ -122,17 +131,21 @@ private slots:
         QCOMPARE(w->Edit2->text(), u"ōuyáng"_s);
         QCOMPARE(w->Edit3->text(), u"12"_s);
         QCOMPARE(w->Label5->text(), u"阳"_s);
-        verifyIdle(*w);
+        verifyIdle(*w, names().size());
+        QCOMPARE(shown(*w), names());
         QCOMPARE(w->DataSource1->index(0, 0).data().toString(), u"华安"_s);
 
-        // Any combination, every box clear: every pair, a character with itself too.
+        // Any combination, every box clear: every pair, a character with
+        // itself too, held in memory: tName stays empty, tRun records the run.
         for (QCheckBox *box : {w->CheckBox2})
             box->setChecked(false);
         dialogs.answers = {true};
         w->suiButton4->click();
-        QCOMPARE(names().size(), 36);
-        QVERIFY(names().contains(u"死死"_s));
-        verifyIdle(*w);
+        QCOMPARE(shown(*w).size(), 36);
+        QVERIFY(shown(*w).contains(u"死死"_s));
+        QCOMPARE(names(), QStringList());
+        QCOMPARE(column(dataPath(), u"select count(*) from tRun"_s), QStringList{u"1"_s});
+        verifyIdle(*w, 36);
     }
 
     void refusedStartsChangeNothing_data()
@@ -228,7 +241,7 @@ private slots:
             QCOMPARE(names(), QStringList());
             return;
         }
-        verifyIdle(*w);
+        verifyIdle(*w, names().size());
         QVERIFY(w->isVisible());
     }
 
@@ -244,7 +257,7 @@ private slots:
         QCOMPARE(dialogs.details(u"error"_s), QStringList{u"no such table: TXing"_s});
         QVERIFY(dialogs.texts(u"error"_s).value(0).contains(dataPath()));
         QCOMPARE(names(), QStringList{u"旧"_s});
-        verifyIdle(*w);
+        verifyIdle(*w, names().size());
     }
 };
 

@@ -389,9 +389,10 @@ private slots:
         QVERIFY(m_dialogs.shown.isEmpty());
     }
 
-    // A generation run lays tName down in (Name, py) order with ascending ids:
-    // the grid then reads positions straight as ids, in the order asked for.
-    void generationLeavesTheTableInViewOrder()
+    // An any-combination run holds its names in memory, numbered in Chinese
+    // dictionary order: the grid lists them in that order (pyKey ascending,
+    // a polyphonic character under each reading) and tName stays empty.
+    void generationListsHeldNamesInViewOrder()
     {
         makeData();
         {
@@ -406,16 +407,23 @@ private slots:
         w->suiButton4->click(); // any combination
         QVERIFY(m_dialogs.texts(u"error"_s).isEmpty());
         QTest::qWait(0);
-        QCOMPARE(w->ADOQuery2.mapping(), orv::CandidateView::Mapping::Direct);
+        QCOMPARE(w->ADOQuery2.mapping(), orv::CandidateView::Mapping::Held);
+        QStringList shown;
+        qint64 lastKey = -1;
+        for (qint64 p = 0; p < w->ADOQuery2.rowCount(); ++p) {
+            const orv::CandidateRow row = w->ADOQuery2.row(p);
+            QVERIFY2(row.pyKey.toLongLong() > lastKey, qPrintable(row.name));
+            lastKey = row.pyKey.toLongLong();
+            shown << row.name + u'|' + row.py;
+        }
+        QVERIFY(shown.size() > 10);
+        QVERIFY(shown.indexOf(u"行乙|hángyǐ"_s) >= 0);
+        QVERIFY(shown.indexOf(u"行乙|hángyǐ"_s) < shown.indexOf(u"乙行|yǐháng"_s));
+        QVERIFY(shown.indexOf(u"乙行|yǐháng"_s) < shown.indexOf(u"乙行|yǐxíng"_s));
         orv::Database db(dataPath());
-        orv::Statement st = db.prepare(u"SELECT Name, PY FROM tName ORDER BY pyKey"_s);
-        QStringList expected, shown;
-        while (st.step())
-            expected << st.text(0) + u'|' + st.text(1);
-        for (qint64 p = 0; p < w->ADOQuery2.rowCount(); ++p)
-            shown << w->ADOQuery2.row(p).name + u'|' + w->ADOQuery2.row(p).py;
-        QVERIFY(expected.size() > 10);
-        QCOMPARE(shown, expected);
+        orv::Statement st = db.prepare(u"SELECT count(*) FROM tName"_s);
+        QVERIFY(st.step());
+        QCOMPARE(st.int64(0), 0);
     }
 
     // The scroll bar spans the whole view; keys and the bar move the window.

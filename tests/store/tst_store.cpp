@@ -201,7 +201,8 @@ private slots:
         QTest::addColumn<QString>("change"); // to the dictionary first
         const std::pair<Order, QString> orders[] = {
             {Order::Pinyin, u"pyKey"_s}, {Order::Name, u"Name"_s},       {Order::Tones, u"YD"_s},
-            {Order::Elements, u"wuxing"_s}, {Order::Strokes, u"strokes"_s}, {Order::ScoreBestFirst, u"score desc"_s}};
+            {Order::Elements, u"wuxing"_s}, {Order::Strokes, u"strokes"_s}, {Order::ScoreBestFirst, u"score desc"_s},
+            {Order::TonelessPinyin, u"py1"_s}, {Order::Mark, u"xiong"_s}};
         for (const auto &[order, column] : orders) {
             QTest::addRow("any combination, by %s", qPrintable(column))
                 << request(GenerationMode::AnyCombination) << order << column << QString();

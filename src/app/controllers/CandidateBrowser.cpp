@@ -128,7 +128,11 @@ std::optional<CandidateBrowser::ChosenChange> CandidateBrowser::toggleChosen()
         // Another copy emptied or refilled tName: say so and show what it holds.
         m_session.dialogs().inform(u"候选名单已经被另一个 Orvasel 窗口清空或重新生成，这里显示的名单已经过时，"
                                    "刚才的名字没有选中。现在显示数据文件里的名单。"_s);
-        openCandidates([&view] { view.open(); });
+        openCandidates([this, &view] {
+            if (view.held())
+                m_session.restoreHeldRun(); // the run the file records now, if any
+            view.open();
+        });
         return std::nullopt;
     }
     const std::optional<QString> given = orv::toggleChosen(view);

@@ -7,6 +7,7 @@
 #include "FiltersDialog.h"
 #include "GenerationProgress.h"
 #include "Generator.h"
+#include "HeldRun.h"
 #include "Session.h"
 
 #include <QCheckBox>
@@ -204,9 +205,19 @@ void GenerationPanel::run(const GenerationRequest &request, bool fromClassics)
     });
     try {
         m_session.ensureOpen();
-        const GenerationResult result = fromClassics && m_w.poems
-                                            ? m_w.poems->generate(m_session.db, request, callbacks)
-                                            : Generate(m_session.db, request, callbacks);
+        // "Any combination" keeps its tens of millions of names in memory;
+        // the other runs write theirs into tName.
+        view.setHeld(nullptr);
+        GenerationResult result;
+        if (fromClassics && m_w.poems) {
+            result = m_w.poems->generate(m_session.db, request, callbacks);
+        } else if (request.mode == GenerationMode::AnyCombination) {
+            HeldRun held = HoldCandidates(m_session.db, request, callbacks);
+            result = held.result;
+            view.setHeld(std::move(held.candidates));
+        } else {
+            result = Generate(m_session.db, request, callbacks);
+        }
         reopen();
         countPattern = result.stopped ? u"已中断，共 %1 个名字"_s : u"共 %1 个名字"_s;
     } catch (...) {

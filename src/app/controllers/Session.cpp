@@ -8,6 +8,7 @@
 #include "Schema.h"
 #include "WaitCursor.h"
 #include "Error.h"
+#include "HeldRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,17 @@ void Session::start()
         } catch (const DatabaseError &) {
             // Busy or full: they stay, shown, and the next close empties them.
         }
+    }
+    restoreHeldRun();
+}
+
+void Session::restoreHeldRun()
+{
+    try {
+        candidates.setHeld(RestoreHeldRun(db));
+    } catch (const Error &e) {
+        candidates.setHeld(nullptr);
+        m_dialogs->showProblem(u"上次“任意组合”生成的名单没能重新列出，请重新生成。"_s, e.message());
     }
 }
 

@@ -45,6 +45,10 @@ public:
     // empties candidates a copy left behind when it ended without emptying
     // them, unless another copy is running and shows them.
     void start();
+    // Makes the candidates of the "any combination" run the file records
+    // again (another copy showed them, or a close could not empty them) and
+    // shows them through the candidate view; tName's rows otherwise.
+    void restoreHeldRun();
     // At the close, after the view is closed: empties the candidates unless
     // another copy shows them, closes the file and compacts it (a wait note
     // over the given widget). Every failing step says so and the close goes on.

@@ -1,0 +1,156 @@
+#include "HeldRun.h"
+
+#include "Database.h"
+#include "Error.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+
+namespace orv {
+
+namespace {
+
+QString exclusionText(const ExclusionBoxes &boxes)
+{
+    QString text;
+    for (bool ticked : boxes)
+        text += ticked ? u'1' : u'0';
+    return text;
+}
+
+ExclusionBoxes exclusionFrom(const QString &text)
+{
+    ExclusionBoxes boxes{};
+    for (size_t i = 0; i < boxes.size() && qsizetype(i) < text.size(); ++i)
+        boxes[i] = text[qsizetype(i)] == u'1';
+    return boxes;
+}
+
+bool hasRunTable(Database &db)
+{
+    Statement st = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tRun'"_s);
+    return st.step();
+}
+
+// Marks the candidates tName keeps as chosen. Each row sits under its
+// candidate number plus one, unless the dictionary changed since: then it
+// is found by its name and pinyin and moved to its new number.
+void restoreChosen(Database &db, StoreCandidates &held)
+{
+    struct Kept
+    {
+        qint64 id;
+        QString name, py;
+    };
+    std::vector<Kept> kept;
+    {
+        Statement st = db.prepare(u"SELECT id, Name, PY FROM tName WHERE Flag=1"_s);
+        while (st.step())
+            kept.push_back({st.int64(0), st.text(1), st.text(2)});
+    }
+    CandidateStore &store = held.store();
+    std::vector<std::pair<qint64, qint64>> moved; // old id, new id
+    for (const Kept &k : kept) {
+        std::optional<qint64> candidate;
+        if (k.id >= 1 && k.id <= store.size()) {
+            const StoreRow r = store.row(k.id - 1);
+            if (r.name.toString() == k.name && r.py.toString() == k.py)
+                candidate = k.id - 1;
+        }
+        if (!candidate)
+            candidate = store.find(k.name, k.py);
+        if (!candidate) {
+            qWarning("A chosen name is no longer among the candidates: %s", qPrintable(k.name));
+            continue;
+        }
+        store.setChosen(*candidate, true);
+        if (*candidate + 1 != k.id)
+            moved.emplace_back(k.id, *candidate + 1);
+    }
+    if (moved.empty())
+        return;
+    // Out of the way first, so no new number meets an old one.
+    Transaction tx(db);
+    for (const auto &[from, to] : moved)
+        db.exec(u"UPDATE tName SET id=? WHERE id=?"_s, {-to, from});
+    db.exec(u"UPDATE tName SET id=-id WHERE id<0"_s);
+    tx.commit();
+}
+
+} // namespace
+
+HeldRun HoldCandidates(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
+{
+    if (request.mode != GenerationMode::AnyCombination)
+        throw Error(u"Only an any-combination run holds its candidates in memory"_s);
+    HeldRun run;
+    run.result.surname = BeginRun(db, request, callbacks);
+    if (callbacks.pump)
+        callbacks.pump();
+    CandidateStore store = CandidateStore::build(db, request);
+    // Shown first character by first character, in dictionary order, as the
+    // other runs write them; a stop keeps the characters before it.
+    const qint64 total = store.size();
+    if (callbacks.progress)
+        callbacks.progress(0, total);
+    QElapsedTimer sincePump;
+    sincePump.start();
+    for (qsizetype block = 0; block < store.blockCount(); ++block) {
+        if (callbacks.rowStarted)
+            callbacks.rowStarted(store.blockCharacter(block));
+        ++run.result.statements;
+        if (callbacks.progress)
+            callbacks.progress(store.blockEnd(block), total);
+        if (callbacks.pump && sincePump.elapsed() >= 40) {
+            callbacks.pump();
+            sincePump.restart();
+        }
+        if (callbacks.stopRequested && callbacks.stopRequested()) {
+            store.keepBlocks(block + 1);
+            run.result.stopped = true;
+            break;
+        }
+    }
+    run.result.rows = store.size();
+    const qint64 token = qint64(QRandomGenerator::global()->generate64() >> 1);
+    {
+        Transaction tx(db);
+        db.exec(u"DELETE FROM tRun"_s);
+        db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids) VALUES(?,?,?,?)"_s,
+                {token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
+                 request.fiveGridsInScore ? 1 : 0});
+        tx.commit();
+    }
+    run.candidates = std::make_shared<StoreCandidates>(std::move(store), token);
+    return run;
+}
+
+std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db)
+{
+    if (!hasRunTable(db))
+        return nullptr;
+    GenerationRequest request;
+    request.mode = GenerationMode::AnyCombination;
+    qint64 token = 0;
+    {
+        Statement st = db.prepare(u"SELECT token, exclusion, nameReadingsOnly, fiveGrids FROM tRun"_s);
+        if (!st.step())
+            return nullptr;
+        token = st.int64(0);
+        request.exclusion = exclusionFrom(st.text(1));
+        request.nameReadingsOnly = st.int64(2) != 0;
+        request.fiveGridsInScore = st.int64(3) != 0;
+    }
+    const std::optional<SurnameRecord> surname = RestoreSurname(db);
+    if (!surname)
+        return nullptr;
+    request.surname = surname->word;
+    request.filters = RestoreFilters(db).value_or(GenerationFilters{});
+    auto held = std::make_shared<StoreCandidates>(CandidateStore::build(db, request), token);
+    restoreChosen(db, *held);
+    return held;
+}
+
+} // namespace orv

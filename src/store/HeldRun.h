@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Generator.h"
+#include "StoreCandidates.h"
+
+#include <memory>
+
+namespace orv {
+
+class Database;
+
+struct HeldRun
+{
+    GenerationResult result;
+    std::shared_ptr<StoreCandidates> candidates;
+};
+
+// An "any combination" run that holds its candidates in memory: begins as
+// every run does (surname and filters stored, candidates emptied), lays the
+// candidates down in a store, and records the request in tRun (committed at
+// once) so that a copy starting meanwhile can make them again. tName stays
+// empty until a name is chosen. A stop or a failure before the record leaves
+// the file as a run that found nothing.
+[[nodiscard]] HeldRun HoldCandidates(Database &db, const GenerationRequest &request,
+                                     const GenerationCallbacks &callbacks = {});
+
+// The held run the file records, made again from its request with the chosen
+// names tName keeps; null when the file records none.
+[[nodiscard]] std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db);
+
+} // namespace orv

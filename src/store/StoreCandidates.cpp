@@ -1,0 +1,108 @@
+#include "StoreCandidates.h"
+
+#include "CandidateView.h"
+#include "Error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orv {
+
+std::optional<CandidateStore::Order> StoreCandidates::orderFor(const CandidateQuery &query)
+{
+    using O = CandidateStore::Order;
+    // The candidate numbers are dictionary order, which is the table order a
+    // run lays rows down in; every pyKey differs, so the texts never decide.
+    switch (query.order) {
+    case CandidateOrder::Table:
+    case CandidateOrder::Name:
+    case CandidateOrder::NamePy:
+    case CandidateOrder::Py: return O::Pinyin;
+    case CandidateOrder::Score:
+        if (query.descending)
+            return O::ScoreBestFirst;
+        break;
+    case CandidateOrder::Wuxing:
+        if (!query.descending)
+            return O::Elements;
+        break;
+    case CandidateOrder::Strokes:
+        if (!query.descending)
+            return O::Strokes;
+        break;
+    case CandidateOrder::Py1:
+        if (!query.descending)
+            return O::TonelessPinyin;
+        break;
+    case CandidateOrder::Xiong:
+        if (!query.descending)
+            return O::Mark;
+        break;
+    }
+    return std::nullopt;
+}
+
+bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress)
+{
+    m_listed = {};
+    m_filtered = false;
+    const std::optional<CandidateStore::Order> order = orderFor(query);
+    if (!order)
+        throw Error(u"This order is not offered for the candidates held in memory: %1"_s.arg(query.orderBySql()));
+    // One order at a time: the one asked for replaces the last.
+    for (int o = 0; o < CandidateStore::OrderCount; ++o)
+        if (CandidateStore::Order(o) != *order)
+            m_store.releaseOrder(CandidateStore::Order(o));
+    if (!m_store.prepareOrder(*order, progress))
+        return false;
+    m_order = *order;
+    if (!query.search && !query.chosenOnly)
+        return true;
+    CandidateSet set = query.search ? m_store.search(*query.search) : m_store.chosen();
+    if (query.search && query.chosenOnly)
+        for (qint64 c = 0; c < set.size(); ++c)
+            if (set.contains(c) && !m_store.isChosen(c))
+                set.set(c, false);
+    m_listed = m_store.select(m_order, set);
+    m_filtered = true;
+    return true;
+}
+
+qint64 StoreCandidates::listedCount() const
+{
+    return m_filtered ? qint64(m_listed.size()) : m_store.size();
+}
+
+CandidateRow StoreCandidates::rowOf(qint64 candidate) const
+{
+    const StoreRow s = m_store.row(candidate);
+    CandidateRow r;
+    r.id = candidate + 1;
+    r.name = s.name.toString();
+    r.py = s.py.toString();
+    r.yd = s.yd.toString();
+    r.py1 = s.py1.toString();
+    r.wuxing = s.wuxing.toString();
+    r.strokes = s.strokes;
+    r.fnORln = s.fnORln.toString();
+    r.sex = s.sex.toString();
+    r.xiong = s.xiong;
+    r.flag = s.chosen;
+    r.pyKey = s.pyKey;
+    r.score = s.score;
+    return r;
+}
+
+CandidateRow StoreCandidates::listedRow(qint64 position) const
+{
+    if (position < 0 || position >= listedCount())
+        return {};
+    return rowOf(m_filtered ? qint64(m_listed[size_t(position)]) : m_store.candidateAt(m_order, position));
+}
+
+void StoreCandidates::setChosen(qint64 id, bool chosen)
+{
+    if (id >= 1 && id <= m_store.size())
+        m_store.setChosen(id - 1, chosen);
+}
+
+} // namespace orv
