@@ -3,6 +3,7 @@
 #include "CandidateDetails.h"
 #include "CandidateView.h"
 #include "Database.h"
+#include "Schema.h"
 
 #include <QElapsedTimer>
 
@@ -141,7 +142,10 @@ bool currentRowGone(const CandidateView &view)
     if (!row.isValid())
         return false;
     if (const HeldCandidates *held = view.held()) {
-        // Held candidates are gone when the file records another run, or none.
+        // Held candidates are gone when the file records another run, or
+        // none (a file from before held runs records none and keeps them).
+        if (!Schema::hasTable(*view.database(), u"tRun"_s))
+            return false;
         Statement run = view.database()->prepare(u"SELECT token FROM tRun"_s);
         return !run.step() || run.int64(0) != held->runToken();
     }

@@ -149,18 +149,20 @@ QStringList missingParts(Database &db)
     return missing;
 }
 
+bool hasTable(Database &db, const QString &name)
+{
+    Statement exists = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
+    exists.bind(1, name);
+    return exists.step();
+}
+
 void emptyCandidates(Database &db)
 {
     db.exec(u"DELETE FROM tName"_s);
     // A file made before names had sources or held runs has no such table.
-    for (const QString &table : {u"tNameSource"_s, u"tRun"_s}) {
-        Statement exists = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
-        exists.bind(1, table);
-        if (exists.step()) {
-            exists.reset();
+    for (const QString &table : {u"tNameSource"_s, u"tRun"_s})
+        if (hasTable(db, table))
             db.exec(u"DELETE FROM "_s + table);
-        }
-    }
 }
 
 } // namespace orv::Schema

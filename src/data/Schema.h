@@ -26,6 +26,9 @@ void createMissingTables(Database &db);
 // date. Reads the file's own description of itself; changes nothing.
 [[nodiscard]] QStringList missingParts(Database &db);
 
+// True when the file has the table (files made by older versions lack some).
+[[nodiscard]] bool hasTable(Database &db, const QString &name);
+
 // Empties the candidates (tName), the sources of names taken from the
 // classics (tNameSource) and the record of a held run (tRun), when the file
 // has them.

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Error.h"
+#include "Schema.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -28,11 +29,6 @@ ExclusionBoxes exclusionFrom(const QString &text)
     return boxes;
 }
 
-bool hasRunTable(Database &db)
-{
-    Statement st = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tRun'"_s);
-    return st.step();
-}
 
 // Marks the candidates tName keeps as chosen. Each row sits under its
 // candidate number plus one, unless the dictionary changed since: then it
@@ -115,7 +111,9 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &request, const Gen
     }
     run.result.rows = store.size();
     const qint64 token = qint64(QRandomGenerator::global()->generate64() >> 1);
-    {
+    // A file from before held runs (told at start) serves the run; only a
+    // second copy cannot make it again.
+    if (Schema::hasTable(db, u"tRun"_s)) {
         Transaction tx(db);
         db.exec(u"DELETE FROM tRun"_s);
         db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids) VALUES(?,?,?,?)"_s,
@@ -129,7 +127,7 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &request, const Gen
 
 std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db)
 {
-    if (!hasRunTable(db))
+    if (!Schema::hasTable(db, u"tRun"_s))
         return nullptr;
     GenerationRequest request;
     request.mode = GenerationMode::AnyCombination;
