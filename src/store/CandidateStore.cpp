@@ -70,20 +70,40 @@ std::vector<quint16> rowsWhere(Database &db, const QString &where, const QVarian
 
 } // namespace
 
-CandidateStore CandidateStore::build(Database &db, const GenerationRequest &request)
+CandidateStore CandidateStore::build(Database &db, const GenerationRequest &request, const Progress &progress)
 {
     CandidateStore store;
     const QStringList &wanted = request.filters.wantedElements;
+    // The dictionary's reading is all the work: told at each step, and
+    // every few hundred rows in between.
+    const auto stop = [&progress, &store](int permille) {
+        store.m_stopped = progress && !progress(permille);
+        return store.m_stopped;
+    };
+    const auto stopped = [&store] {
+        CandidateStore empty;
+        empty.m_stopped = true;
+        return empty;
+    };
+    if (stop(0))
+        return stopped();
 
     const DictionaryFacts facts = DictionaryFacts::load(db);
     store.m_score = ScoreContext(facts.surname(LookupSurname(db, request.surname).word),
                                  scoreOptionsFor(wanted, request.fiveGridsInScore));
+    if (stop(300))
+        return stopped();
 
     QHash<qint64, quint16> indexById;
     Statement rows = db.prepare(DictionaryRows);
+    Statement count = db.prepare(u"SELECT count(*) FROM tWord"_s);
+    const qint64 expected = count.step() ? std::max<qint64>(1, count.int64(0)) : 1;
     while (rows.step()) {
         if (store.m_rows.size() >= NoSecond)
             throw Error(u"词典的行数超过了候选名存储的上限（65535行）"_s);
+        if (store.m_rows.size() % 512 == 511
+            && stop(300 + int(std::min<qint64>(400, qint64(store.m_rows.size()) * 400 / expected))))
+            return stopped();
         Row r;
         r.id = rows.int64(0);
         r.word = rows.text(1);
@@ -108,52 +128,63 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
         indexById.insert(r.id, quint16(store.m_rows.size()));
         store.m_rows.push_back(std::move(r));
     }
+    if (stop(700))
+        return stopped();
 
     // The generator's own conditions on the rows.
     const RowCondition first = firstCharacterCondition(request);
     store.m_firsts = rowsWhere(db, first.sql, first.values, indexById);
-    const std::vector<quint16> &firsts = store.m_firsts;
+    if (stop(850))
+        return stopped();
 
     if (request.mode == GenerationMode::OneByTone) {
-        for (quint16 f : firsts) {
-            store.m_blockStart.push_back(store.size());
-            if (store.m_rows[f].wanted)
-                store.m_pairs.push_back({f, NoSecond});
-        }
+        store.m_single = true;
+        store.m_lists[0] = {NoSecond};
     } else {
         const CopyClause second = filterClause(request.filters, 2);
         std::optional<int> tone;
         const bool anyTone = request.mode == GenerationMode::AnyCombination || second.fixed;
         if (!anyTone && request.secondToneText)
             tone = ParseToneBox(request.secondToneText());
-        std::vector<quint16> seconds;
+        std::vector<quint16> &seconds = store.m_lists[0];
         if (anyTone || tone) {
             const RowCondition condition = secondCharacterCondition(request, tone);
             seconds = rowsWhere(db, condition.sql, condition.values, indexById);
         }
-        std::vector<quint16> wantedSeconds;
         for (quint16 s : seconds)
             if (store.m_rows[s].wanted)
-                wantedSeconds.push_back(s);
-        // A pair needs a wanted element in either character.
-        qint64 total = 0;
-        for (quint16 f : firsts)
-            total += qint64(store.m_rows[f].wanted ? seconds.size() : wantedSeconds.size());
-        store.m_pairs.reserve(size_t(total));
-        for (quint16 f : firsts) {
-            store.m_blockStart.push_back(store.size());
-            for (quint16 s : store.m_rows[f].wanted ? seconds : wantedSeconds)
-                store.m_pairs.push_back({f, s});
-        }
+                store.m_lists[1].push_back(s);
     }
-    store.m_blockStart.push_back(store.size());
-    store.m_chosen = CandidateSet(store.size());
+    // A wanted first row takes every second; the others only the wanted
+    // ones (a pair needs a wanted element in either character). A first row
+    // of one character is itself the candidate, when wanted.
+    for (quint16 f : store.m_firsts) {
+        store.m_blockStart.push_back(store.m_size);
+        store.m_blockList.push_back(store.m_rows[f].wanted ? 0 : 1);
+        store.m_size += qint64(store.secondsOf(store.m_blockList.size() - 1).size());
+    }
+    store.m_blockStart.push_back(store.m_size);
+    store.m_chosen = CandidateSet(store.m_size);
+    if (stop(1000))
+        return stopped();
     return store;
+}
+
+size_t CandidateStore::blockOf(qint64 candidate) const
+{
+    // The last block starting at or before it (an empty block shares its start with the next).
+    return size_t(std::upper_bound(m_blockStart.cbegin(), m_blockStart.cend(), candidate) - m_blockStart.cbegin()) - 1;
+}
+
+CandidateStore::Pair CandidateStore::pairAt(qint64 candidate) const
+{
+    const size_t block = blockOf(candidate);
+    return {m_firsts[block], secondsOf(block)[size_t(candidate - m_blockStart[block])]};
 }
 
 StoreRow CandidateStore::row(qint64 candidate) const
 {
-    const Pair p = m_pairs[size_t(candidate)];
+    const Pair p = pairAt(candidate);
     const Row &a = m_rows[p.first];
     StoreRow out;
     out.chosen = isChosen(candidate);
@@ -185,6 +216,27 @@ StoreRow CandidateStore::row(qint64 candidate) const
     out.pyKey = rankA * PyKeyBase + qint64(p.second) + 1;
     out.score = a.partial.valid && b.partial.valid ? QVariant(m_score.score(a.partial, b.partial)) : QVariant();
     return out;
+}
+
+std::optional<qint64> CandidateStore::find(const QString &name, const QString &py) const
+{
+    // Only the blocks whose first row begins the name and its pinyin, then
+    // their second rows.
+    for (size_t block = 0; block < m_firsts.size(); ++block) {
+        const Row &a = m_rows[m_firsts[block]];
+        if (!name.startsWith(a.word) || !py.startsWith(a.py))
+            continue;
+        const QStringView restName = QStringView(name).sliced(a.word.size());
+        const QStringView restPy = QStringView(py).sliced(a.py.size());
+        const std::vector<quint16> &seconds = secondsOf(block);
+        for (size_t k = 0; k < seconds.size(); ++k) {
+            const quint16 s = seconds[k];
+            if (s == NoSecond ? restName.isEmpty() && restPy.isEmpty()
+                              : m_rows[s].word == restName && m_rows[s].py == restPy)
+                return m_blockStart[block] + qint64(k);
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<quint32> CandidateStore::select(Order order, const CandidateSet &set) const

@@ -44,9 +44,11 @@ private:
 };
 
 // Every candidate a generation run would write into tName, held as the
-// dictionary rows it is made of: two 16-bit row indexes (or one), a chosen
-// bit, and every column worked out when it is read. A candidate's number is
-// its place in Chinese dictionary order (the order of pyKey, the table's own).
+// dictionary rows it is made of, and every column worked out when it is read.
+// A candidate's number is its place in Chinese dictionary order (the order of
+// pyKey, the table's own). The pairs are not stored one by one: each first
+// row's candidates (its block) pair it with every second row or with the
+// wanted ones only, so a number is a block and a place in one of two lists.
 class CandidateStore
 {
 public:
@@ -63,11 +65,18 @@ public:
     CandidateStore &operator=(CandidateStore &&) noexcept;
 
     // Reads the dictionary once and lays down the request's candidates. The
-    // second tone box is read once, at the start. Writes nothing.
-    [[nodiscard]] static CandidateStore build(Database &db, const GenerationRequest &request);
+    // second tone box is read once, at the start. Writes nothing. When
+    // progress says stop, the store returned is empty and stopped() is true.
+    [[nodiscard]] static CandidateStore build(Database &db, const GenerationRequest &request,
+                                              const Progress &progress = {});
+    // The build was told to stop: the store holds nothing.
+    [[nodiscard]] bool stopped() const { return m_stopped; }
 
-    [[nodiscard]] qint64 size() const { return qint64(m_pairs.size()); }
+    [[nodiscard]] qint64 size() const { return m_size; }
     [[nodiscard]] StoreRow row(qint64 candidate) const;
+    // The candidate whose given name and pinyin (as row() gives them) are
+    // these; the first such one in candidate order.
+    [[nodiscard]] std::optional<qint64> find(const QString &name, const QString &py) const;
 
     [[nodiscard]] bool isChosen(qint64 candidate) const { return m_chosen.contains(candidate); }
     void setChosen(qint64 candidate, bool chosen) { m_chosen.set(candidate, chosen); }
@@ -103,10 +112,28 @@ private:
     bool buildOrder(Order order, const Progress &progress);
     bool textPairOrder(Order order, QString Row::*field, const Progress &progress);
 
+    [[nodiscard]] size_t blockOf(qint64 candidate) const;
+    [[nodiscard]] const std::vector<quint16> &secondsOf(size_t block) const { return m_lists[m_blockList[block]]; }
+    [[nodiscard]] Pair pairAt(qint64 candidate) const;
+    // Calls visit(candidate, first, second) for the candidates of blocks [from, to), in number order.
+    template <class Visit>
+    void forBlocks(size_t from, size_t to, Visit &&visit) const;
+    // The end of a stretch of whole blocks from a block, about a progress step's candidates.
+    [[nodiscard]] size_t stretchEnd(size_t from) const;
+    // A stable counting sort of every candidate by key(candidate, first, second), 0 ≤ key < buckets.
+    template <class Key, class Tick>
+    bool countingSort(size_t buckets, Key key, std::vector<quint32> &out, Tick &ticker) const;
+
     std::vector<Row> m_rows; // the dictionary in dictionary order
-    std::vector<Pair> m_pairs;
-    std::vector<quint16> m_firsts; // the rows first characters come from
-    std::vector<qint64> m_blockStart; // each first row's candidates start here; then the end
+    std::vector<quint16> m_firsts; // the rows first characters come from, one block each, ascending
+    std::vector<qint64> m_blockStart; // each block's first candidate; then the end
+    std::vector<quint8> m_blockList; // which of m_lists pairs with each block's first row
+    // Two characters: every second row, and the wanted ones. One character:
+    // {NoSecond} for a kept first row, nothing for the others.
+    std::array<std::vector<quint16>, 2> m_lists;
+    qint64 m_size = 0;
+    bool m_single = false; // one-character names
+    bool m_stopped = false;
     CandidateSet m_chosen;
     ScoreContext m_score;
     std::array<std::vector<quint32>, OrderCount> m_orders;

@@ -40,32 +40,52 @@ private:
     bool m_stopped = false;
 };
 
-// One stable counting sort of the candidates 0…n-1 by key, 0 ≤ key < buckets.
-template <class Key>
-bool countingSort(size_t n, size_t buckets, Key key, std::vector<quint32> &out, Ticker &ticker)
+// One stable counting sort of every candidate by key(candidate, first, second),
+// 0 ≤ key < buckets, a stretch of blocks at a time.
+} // namespace
+
+template <class Key, class Tick>
+bool CandidateStore::countingSort(size_t buckets, Key key, std::vector<quint32> &out, Tick &ticker) const
 {
+    const size_t blocks = m_firsts.size();
     std::vector<quint64> start(buckets + 1, 0);
-    for (size_t i = 0; i < n; ++i) {
-        ++start[size_t(key(quint32(i))) + 1];
-        if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
+    for (size_t from = 0, to = 0; from < blocks; from = to) {
+        to = stretchEnd(from);
+        qint64 done = 0;
+        forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
+            ++start[size_t(key(c, first, second)) + 1];
+            ++done;
+        });
+        if (!ticker.advance(done))
             return false;
     }
     for (size_t b = 1; b <= buckets; ++b)
         start[b] += start[b - 1];
-    out.assign(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        out[size_t(start[size_t(key(quint32(i)))]++)] = quint32(i);
-        if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
+    out.assign(size_t(start[buckets]), 0);
+    for (size_t from = 0, to = 0; from < blocks; from = to) {
+        to = stretchEnd(from);
+        qint64 done = 0;
+        forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
+            out[size_t(start[size_t(key(c, first, second))]++)] = quint32(c);
+            ++done;
+        });
+        if (!ticker.advance(done))
             return false;
     }
     return true;
 }
 
-} // namespace
+size_t CandidateStore::stretchEnd(size_t from) const
+{
+    size_t to = from + 1;
+    while (to + 1 < m_blockStart.size() && m_blockStart[to] - m_blockStart[from] < ProgressEvery)
+        ++to;
+    return to;
+}
 
 bool CandidateStore::hasOrder(Order order) const
 {
-    return order == Order::Pinyin || m_orders[size_t(order)].size() == m_pairs.size();
+    return order == Order::Pinyin || m_orders[size_t(order)].size() == size_t(m_size);
 }
 
 bool CandidateStore::prepareOrder(Order order, const Progress &progress)
@@ -84,7 +104,8 @@ bool CandidateStore::prepareOrder(Order order, const Progress &progress)
 bool CandidateStore::buildOrder(Order order, const Progress &progress)
 {
     std::vector<quint32> &out = m_orders[size_t(order)];
-    const size_t n = m_pairs.size();
+    const size_t n = size_t(m_size);
+    const size_t blocks = m_firsts.size();
     switch (order) {
     case Order::Pinyin:
         return true;
@@ -100,15 +121,14 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         for (const Row &r : m_rows)
             most = std::max(most, r.strokes);
         Ticker ticker(progress, 2 * qint64(n));
-        const auto key = [this](quint32 c) {
-            const Pair p = m_pairs[c];
-            const Row &a = m_rows[p.first];
-            if (p.second == NoSecond)
+        const auto key = [this](qint64, quint16 first, quint16 second) {
+            const Row &a = m_rows[first];
+            if (second == NoSecond)
                 return a.isNull(Row::Strokes) ? 0 : std::max(a.strokes, 0) + 1;
-            const Row &b = m_rows[p.second];
+            const Row &b = m_rows[second];
             return b.isNull(Row::Strokes) ? 0 : std::max(a.strokes + b.strokes, 0) + 1;
         };
-        if (countingSort(n, size_t(2 * most + 2), key, out, ticker))
+        if (countingSort(size_t(2 * most + 2), key, out, ticker))
             return true;
         break;
     }
@@ -119,24 +139,26 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         Ticker ticker(progress, 3 * qint64(n));
         std::vector<quint8> keys(n);
         const auto score = [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) {
-                const Pair p = m_pairs[i];
-                const Row &a = m_rows[p.first];
-                const Row *b = p.second == NoSecond ? nullptr : &m_rows[p.second];
+            forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
+                const Row &a = m_rows[first];
+                const Row *b = second == NoSecond ? nullptr : &m_rows[second];
                 const bool valid = a.partial.valid && (!b || b->partial.valid);
-                keys[i] = quint8(!valid ? 101
-                                        : 100 - (b ? m_score.score(a.partial, b->partial) : m_score.score(a.partial)));
-            }
+                keys[size_t(c)] = quint8(!valid ? 101
+                                                : 100 - (b ? m_score.score(a.partial, b->partial) : m_score.score(a.partial)));
+            });
         };
-        for (size_t from = 0; from < n && !ticker.stopped(); from += ProgressEvery) {
-            const size_t to = std::min(n, from + size_t(ProgressEvery));
-            const size_t middle = from + (to - from) / 2;
+        for (size_t from = 0, to = 0; from < blocks && !ticker.stopped(); from = to) {
+            to = stretchEnd(from);
+            // The blocks split where the candidates do.
+            const qint64 half = (m_blockStart[from] + m_blockStart[to]) / 2;
+            const size_t middle = std::clamp(blockOf(half), from, to);
             std::thread other(score, middle, to);
             score(from, middle);
             other.join();
-            ticker.advance(qint64(to - from));
+            ticker.advance(m_blockStart[to] - m_blockStart[from]);
         }
-        if (!ticker.stopped() && countingSort(n, 102, [&keys](quint32 c) { return keys[c]; }, out, ticker))
+        if (!ticker.stopped()
+            && countingSort(102, [&keys](qint64 c, quint16, quint16) { return keys[size_t(c)]; }, out, ticker))
             return true;
         break;
     }
@@ -145,14 +167,10 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
     return false;
 }
 
-// An order by a text column the generator joins from the two rows. Each
-// row's text gets its rank among all texts; when no first character's text
-// is the beginning of another's, the joined texts sort as the pairs of ranks
-// do. Otherwise the joined texts are compared as they are.
 bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progress &progress)
 {
     std::vector<quint32> &out = m_orders[size_t(order)];
-    const size_t n = m_pairs.size();
+    const size_t n = size_t(m_size);
     const Row::Field nullField = field == &Row::yd ? Row::Yd : field == &Row::wuxing ? Row::Wuxing : Row::FieldCount;
     // SQLite compares texts by their UTF-8 bytes.
     std::vector<QByteArray> texts;
@@ -180,19 +198,23 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
             return 0;
         return nullField != Row::FieldCount && m_rows[second].isNull(nullField) ? 0 : rank[second];
     };
-    const bool single = !m_pairs.empty() && m_pairs.front().second == NoSecond;
+    const bool single = m_single;
 
     if (single || prefixFree) {
         // Nulls first, in number order; then the first rows' blocks by the
         // rank of their text, the blocks of one rank (行 xíng, 行 háng)
         // counted together by the second's rank: ties stay in number order.
-        Ticker ticker(progress, 2 * qint64(n));
+        Ticker ticker(progress, (single ? 2 : 3) * qint64(n));
         out.clear();
         out.reserve(n);
-        if (!single)
-            for (size_t c = 0; c < n; ++c)
-                if (secondRank(m_pairs[c].second) == 0)
+        for (size_t b = 0; b < m_firsts.size() && !single; ++b) {
+            forBlocks(b, b + 1, [&](qint64 c, quint16, quint16 second) {
+                if (secondRank(second) == 0)
                     out.push_back(quint32(c));
+            });
+            if (!ticker.advance(m_blockStart[b + 1] - m_blockStart[b]))
+                return std::vector<quint32>().swap(out), false;
+        }
         std::vector<size_t> blocks(m_firsts.size());
         for (size_t b = 0; b < blocks.size(); ++b)
             blocks[b] = b;
@@ -205,20 +227,28 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
                 ++end;
             std::fill(start.begin(), start.end(), 0);
             qint64 members = 0;
-            for (size_t b = g; b < end; ++b)
-                for (qint64 c = m_blockStart[blocks[b]]; c < m_blockStart[blocks[b] + 1]; ++c)
-                    if (const quint32 r = single ? 1 : secondRank(m_pairs[size_t(c)].second))
+            // Each pass tells its progress block by block: a group can hold a
+            // fifth of all candidates (one tone, one element).
+            for (size_t b = g; b < end; ++b) {
+                forBlocks(blocks[b], blocks[b] + 1, [&](qint64, quint16, quint16 second) {
+                    if (const quint32 r = single ? 1 : secondRank(second))
                         ++start[r + 1], ++members;
+                });
+                if (!ticker.advance(m_blockStart[blocks[b] + 1] - m_blockStart[blocks[b]]))
+                    return std::vector<quint32>().swap(out), false;
+            }
             for (size_t r = 1; r < start.size(); ++r)
                 start[r] += start[r - 1];
             const size_t base = out.size();
             out.resize(base + size_t(members));
-            for (size_t b = g; b < end; ++b)
-                for (qint64 c = m_blockStart[blocks[b]]; c < m_blockStart[blocks[b] + 1]; ++c)
-                    if (const quint32 r = single ? 1 : secondRank(m_pairs[size_t(c)].second))
+            for (size_t b = g; b < end; ++b) {
+                forBlocks(blocks[b], blocks[b] + 1, [&](qint64 c, quint16, quint16 second) {
+                    if (const quint32 r = single ? 1 : secondRank(second))
                         out[base + size_t(start[r]++)] = quint32(c);
-            if (!ticker.advance(2 * members))
-                return std::vector<quint32>().swap(out), false;
+                });
+                if (!ticker.advance(m_blockStart[blocks[b] + 1] - m_blockStart[blocks[b]]))
+                    return std::vector<quint32>().swap(out), false;
+            }
             g = end;
         }
         return true;
@@ -229,11 +259,11 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
     for (size_t i = 0; i < n; ++i)
         out[i] = quint32(i);
     const auto joined = [&](quint32 c) {
-        const Pair p = m_pairs[c];
+        const Pair p = pairAt(c);
         return texts[p.first] + texts[p.second];
     };
     std::stable_sort(out.begin(), out.end(), [&](quint32 x, quint32 y) {
-        const bool nx = secondRank(m_pairs[x].second) == 0, ny = secondRank(m_pairs[y].second) == 0;
+        const bool nx = secondRank(pairAt(x).second) == 0, ny = secondRank(pairAt(y).second) == 0;
         if (nx || ny)
             return nx && !ny;
         return joined(x) < joined(y);
