@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +39,34 @@ qint64 number(const QString &text)
 }
 
 } // namespace
+
+namespace {
+constexpr size_t HugePage = size_t(2) << 20;
+}
+
+template <class T>
+void *LargeAllocator<T>::allocateLarge(size_t bytes)
+{
+    if (bytes < HugePage)
+        return ::operator new(bytes);
+    void *p = std::aligned_alloc(HugePage, (bytes + HugePage - 1) / HugePage * HugePage);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE); // a hint: without it the pages are small
+    return p;
+}
+
+template <class T>
+void LargeAllocator<T>::freeLarge(void *p, size_t bytes) noexcept
+{
+    if (bytes < HugePage)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+
+template struct LargeAllocator<quint8>;
+template struct LargeAllocator<quint32>;
 
 qint64 CandidateSet::count() const
 {
@@ -242,6 +274,7 @@ std::optional<qint64> CandidateStore::find(const QString &name, const QString &p
 std::vector<quint32> CandidateStore::select(Order order, const CandidateSet &set) const
 {
     std::vector<quint32> out;
+    out.reserve(size_t(set.count()));
     for (qint64 pos = 0, n = size(); pos < n; ++pos) {
         const qint64 c = candidateAt(order, pos);
         if (set.contains(c))

@@ -43,6 +43,38 @@ private:
     qint64 m_size = 0;
 };
 
+// An allocator for arrays as long as the candidates: what is written anyway
+// is not zeroed first, and large arrays sit on huge pages, so a fresh order of
+// 46 M numbers does not take a page fault every 4 KB.
+template <class T>
+struct LargeAllocator
+{
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    explicit LargeAllocator(const LargeAllocator<U> &) noexcept
+    {
+    }
+    [[nodiscard]] T *allocate(size_t n) { return static_cast<T *>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T *p, size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
+    template <class U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const LargeAllocator &, const LargeAllocator &) { return true; }
+
+    static void *allocateLarge(size_t bytes);
+    static void freeLarge(void *p, size_t bytes) noexcept;
+};
+template <class T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
+
 // Every candidate a generation run would write into tName, held as the
 // dictionary rows it is made of, and every column worked out when it is read.
 // A candidate's number is its place in Chinese dictionary order (the order of
@@ -87,7 +119,7 @@ public:
     bool prepareOrder(Order order, const Progress &progress = {});
     [[nodiscard]] bool hasOrder(Order order) const;
     // Lets a built order go (its memory is as large as the candidates').
-    void releaseOrder(Order order) { std::vector<quint32>().swap(m_orders[size_t(order)]); }
+    void releaseOrder(Order order) { LargeVector<quint32>().swap(m_orders[size_t(order)]); }
     // The candidate at a position of a prepared order.
     [[nodiscard]] qint64 candidateAt(Order order, qint64 position) const
     {
@@ -122,7 +154,7 @@ private:
     [[nodiscard]] size_t stretchEnd(size_t from) const;
     // A stable counting sort of every candidate by key(candidate, first, second), 0 ≤ key < buckets.
     template <class Key, class Tick>
-    bool countingSort(size_t buckets, Key key, std::vector<quint32> &out, Tick &ticker) const;
+    bool countingSort(size_t buckets, Key key, LargeVector<quint32> &out, Tick &ticker) const;
 
     std::vector<Row> m_rows; // the dictionary in dictionary order
     std::vector<quint16> m_firsts; // the rows first characters come from, one block each, ascending
@@ -136,7 +168,7 @@ private:
     bool m_stopped = false;
     CandidateSet m_chosen;
     ScoreContext m_score;
-    std::array<std::vector<quint32>, OrderCount> m_orders;
+    std::array<LargeVector<quint32>, OrderCount> m_orders;
 };
 
 } // namespace orv

@@ -45,7 +45,7 @@ private:
 } // namespace
 
 template <class Key, class Tick>
-bool CandidateStore::countingSort(size_t buckets, Key key, std::vector<quint32> &out, Tick &ticker) const
+bool CandidateStore::countingSort(size_t buckets, Key key, LargeVector<quint32> &out, Tick &ticker) const
 {
     const size_t blocks = m_firsts.size();
     std::vector<quint64> start(buckets + 1, 0);
@@ -61,7 +61,7 @@ bool CandidateStore::countingSort(size_t buckets, Key key, std::vector<quint32> 
     }
     for (size_t b = 1; b <= buckets; ++b)
         start[b] += start[b - 1];
-    out.assign(size_t(start[buckets]), 0);
+    out.resize(size_t(start[buckets]));
     for (size_t from = 0, to = 0; from < blocks; from = to) {
         to = stretchEnd(from);
         qint64 done = 0;
@@ -103,7 +103,7 @@ bool CandidateStore::prepareOrder(Order order, const Progress &progress)
 
 bool CandidateStore::buildOrder(Order order, const Progress &progress)
 {
-    std::vector<quint32> &out = m_orders[size_t(order)];
+    LargeVector<quint32> &out = m_orders[size_t(order)];
     const size_t n = size_t(m_size);
     const size_t blocks = m_firsts.size();
     switch (order) {
@@ -137,14 +137,18 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         // two threads a stretch at a time. Best first, a candidate without
         // one last (as "score desc" puts nulls).
         Ticker ticker(progress, 3 * qint64(n));
-        std::vector<quint8> keys(n);
+        LargeVector<quint8> keys(n);
+        std::vector<CharacterPartial> partials;
+        partials.reserve(m_rows.size());
+        for (const Row &r : m_rows)
+            partials.push_back(r.partial);
+        const PairScores pairs(m_score, std::move(partials));
         const auto score = [&](size_t from, size_t to) {
             forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
                 const Row &a = m_rows[first];
                 const Row *b = second == NoSecond ? nullptr : &m_rows[second];
                 const bool valid = a.partial.valid && (!b || b->partial.valid);
-                keys[size_t(c)] = quint8(!valid ? 101
-                                                : 100 - (b ? m_score.score(a.partial, b->partial) : m_score.score(a.partial)));
+                keys[size_t(c)] = quint8(!valid ? 101 : 100 - (b ? pairs.score(first, second) : m_score.score(a.partial)));
             });
         };
         for (size_t from = 0, to = 0; from < blocks && !ticker.stopped(); from = to) {
@@ -163,13 +167,13 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         break;
     }
     }
-    std::vector<quint32>().swap(out);
+    LargeVector<quint32>().swap(out);
     return false;
 }
 
 bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progress &progress)
 {
-    std::vector<quint32> &out = m_orders[size_t(order)];
+    LargeVector<quint32> &out = m_orders[size_t(order)];
     const size_t n = size_t(m_size);
     const Row::Field nullField = field == &Row::yd ? Row::Yd : field == &Row::wuxing ? Row::Wuxing : Row::FieldCount;
     // SQLite compares texts by their UTF-8 bytes.
@@ -213,7 +217,7 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
                     out.push_back(quint32(c));
             });
             if (!ticker.advance(m_blockStart[b + 1] - m_blockStart[b]))
-                return std::vector<quint32>().swap(out), false;
+                return LargeVector<quint32>().swap(out), false;
         }
         std::vector<size_t> blocks(m_firsts.size());
         for (size_t b = 0; b < blocks.size(); ++b)
@@ -235,7 +239,7 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
                         ++start[r + 1], ++members;
                 });
                 if (!ticker.advance(m_blockStart[blocks[b] + 1] - m_blockStart[blocks[b]]))
-                    return std::vector<quint32>().swap(out), false;
+                    return LargeVector<quint32>().swap(out), false;
             }
             for (size_t r = 1; r < start.size(); ++r)
                 start[r] += start[r - 1];
@@ -247,7 +251,7 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
                         out[base + size_t(start[r]++)] = quint32(c);
                 });
                 if (!ticker.advance(m_blockStart[blocks[b] + 1] - m_blockStart[blocks[b]]))
-                    return std::vector<quint32>().swap(out), false;
+                    return LargeVector<quint32>().swap(out), false;
             }
             g = end;
         }
@@ -269,7 +273,7 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
         return joined(x) < joined(y);
     });
     if (progress && !progress(999))
-        return std::vector<quint32>().swap(out), false;
+        return LargeVector<quint32>().swap(out), false;
     return true;
 }
 
