@@ -121,6 +121,8 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
         return stopped();
 
     const DictionaryFacts facts = DictionaryFacts::load(db);
+    if (stop(200))
+        return stopped();
     store.m_score = ScoreContext(facts.surname(LookupSurname(db, request.surname).word),
                                  scoreOptionsFor(wanted, request.fiveGridsInScore));
     if (stop(300))
