@@ -44,8 +44,7 @@ namespace {
 constexpr size_t HugePage = size_t(2) << 20;
 }
 
-template <class T>
-void *LargeAllocator<T>::allocateLarge(size_t bytes)
+void *allocateLarge(size_t bytes)
 {
     if (bytes < HugePage)
         return ::operator new(bytes);
@@ -56,17 +55,13 @@ void *LargeAllocator<T>::allocateLarge(size_t bytes)
     return p;
 }
 
-template <class T>
-void LargeAllocator<T>::freeLarge(void *p, size_t bytes) noexcept
+void freeLarge(void *p, size_t bytes) noexcept
 {
     if (bytes < HugePage)
         ::operator delete(p);
     else
         std::free(p);
 }
-
-template struct LargeAllocator<quint8>;
-template struct LargeAllocator<quint32>;
 
 qint64 CandidateSet::count() const
 {

@@ -43,9 +43,12 @@ private:
     qint64 m_size = 0;
 };
 
-// An allocator for arrays as long as the candidates: what is written anyway
-// is not zeroed first, and large arrays sit on huge pages, so a fresh order of
-// 46 M numbers does not take a page fault every 4 KB.
+// Memory for arrays as long as the candidates: large ones sit on huge pages,
+// so a fresh order of 46 M numbers does not take a page fault every 4 KB.
+void *allocateLarge(size_t bytes);
+void freeLarge(void *p, size_t bytes) noexcept;
+
+// An allocator over that memory which leaves what is written anyway unzeroed.
 template <class T>
 struct LargeAllocator
 {
@@ -68,9 +71,6 @@ struct LargeAllocator
         ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
     }
     friend bool operator==(const LargeAllocator &, const LargeAllocator &) { return true; }
-
-    static void *allocateLarge(size_t bytes);
-    static void freeLarge(void *p, size_t bytes) noexcept;
 };
 template <class T>
 using LargeVector = std::vector<T, LargeAllocator<T>>;
