@@ -40,10 +40,9 @@ private:
     bool m_stopped = false;
 };
 
-// One stable counting sort of every candidate by key(candidate, first, second),
-// 0 ≤ key < buckets, a stretch of blocks at a time.
 } // namespace
 
+// Counts a stretch of blocks at a time, so progress is told between stretches.
 template <class Key, class Tick>
 bool CandidateStore::countingSort(size_t buckets, Key key, LargeVector<quint32> &out, Tick &ticker) const
 {
@@ -171,6 +170,10 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
     return false;
 }
 
+// An order by a text column the generator joins from the two rows. Each
+// row's text gets its rank among all texts; when no first character's text
+// is the beginning of another's, the joined texts sort as the pairs of ranks
+// do. Otherwise the joined texts are compared as they are.
 bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progress &progress)
 {
     LargeVector<quint32> &out = m_orders[size_t(order)];
