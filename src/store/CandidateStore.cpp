@@ -103,11 +103,8 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
     const QStringList &wanted = request.filters.wantedElements;
     // The dictionary's reading is all the work: told at each step, and
     // every few hundred rows in between.
-    const auto stop = [&progress, &store](int permille) {
-        store.m_stopped = progress && !progress(permille);
-        return store.m_stopped;
-    };
-    const auto stopped = [&store] {
+    const auto stop = [&progress](int permille) { return progress && !progress(permille); };
+    const auto stopped = [] {
         CandidateStore empty;
         empty.m_stopped = true;
         return empty;
