@@ -461,6 +461,23 @@ private slots:
         }
     }
 
+    // The orders' memory: growing past the huge-page size moves every number
+    // over; a vector made with a value holds it everywhere.
+    void largeVector()
+    {
+        orv::LargeVector<quint32> grown;
+        const quint32 n = 3u << 20; // 12 MB, reallocated from small to huge pages on the way
+        for (quint32 i = 0; i < n; ++i)
+            grown.push_back(i * 2654435761u);
+        QCOMPARE(grown.size(), size_t(n));
+        bool same = true;
+        for (quint32 i = 0; i < n; ++i)
+            same = same && grown[i] == i * 2654435761u;
+        QVERIFY(same);
+        const orv::LargeVector<quint8> filled(n, quint8(7));
+        QVERIFY(std::all_of(filled.cbegin(), filled.cend(), [](quint8 v) { return v == 7; }));
+    }
+
     // The chosen marks, in any prepared order.
     void chosenOnly()
     {
