@@ -2,7 +2,9 @@
 // "any combination" (≈44 M candidates) and two characters of tones 3 and 4
 // (≈3 M), beside what today's design does with SQLite in the same run:
 // the generation run into tName, first page, last row, random rows, each
-// order, the search and the chosen-only filter. Prints "name: value" lines.
+// order, the search and the chosen-only filter; the longest wait between two
+// progress reports of the build and of each order, and the peak memory while
+// an order is the only one built. Prints "name: value" lines.
 //
 //   orvasel-bench-store [--data FILE] [--surname 欧阳] [--skip-sqlite]
 //
@@ -37,6 +39,55 @@ double peakRssMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// The peak since the last resetPeak() (Linux keeps it as VmHWM), in MB.
+double peakSinceResetMb()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A progress callback that keeps the longest wait between two reports (the
+// start and the end count as reports).
+class ProgressGaps
+{
+public:
+    ProgressGaps() { m_last.start(); }
+    [[nodiscard]] CandidateStore::Progress progress()
+    {
+        return [this](int) {
+            note();
+            return true;
+        };
+    }
+    // The longest gap in milliseconds, the end of the work included.
+    [[nodiscard]] double longestMs()
+    {
+        note();
+        return m_longest;
+    }
+
+private:
+    void note()
+    {
+        m_longest = std::max(m_longest, double(m_last.nsecsElapsed()) / 1e6);
+        m_last.restart();
+    }
+    QElapsedTimer m_last;
+    double m_longest = 0;
+};
+
 struct OrderInfo
 {
     Order order;
@@ -69,8 +120,10 @@ void benchStore(const QString &prefix, orv::Database &db, const orv::GenerationR
 {
     QElapsedTimer t;
     t.start();
-    CandidateStore store = CandidateStore::build(db, request);
+    ProgressGaps buildGaps;
+    CandidateStore store = CandidateStore::build(db, request, buildGaps.progress());
     figure(prefix, "store_build_s", seconds(t));
+    figure(prefix, "store_build_longest_progress_gap_ms", buildGaps.longestMs(), 1);
     figure(prefix, "rows", double(store.size()), 0);
     figure(prefix, "store_peak_rss_after_build_mb", peakRssMb(), 0);
     if (store.size() == 0)
@@ -89,12 +142,27 @@ void benchStore(const QString &prefix, orv::Database &db, const orv::GenerationR
         sink += touch(store.row(qint64(rng() % quint64(store.size()))));
     figure(prefix, "store_1000_random_rows_ms", seconds(t) * 1000);
 
+    t.restart();
+    for (int i = 0; i < 100; ++i) {
+        const orv::StoreRow r = store.row(qint64(rng() % quint64(store.size())));
+        sink += store.find(r.name.toString(), r.py.toString()).value_or(0);
+    }
+    figure(prefix, "store_find_100_ms", seconds(t) * 1000);
+
     for (const OrderInfo &o : Orders) {
+        const QString name = QLatin1StringView(o.name);
+        resetPeak(); // every other order is let go by now
         t.restart();
-        store.prepareOrder(o.order, [](int) { return true; }); // with progress, as the window asks
-        figure(prefix, (u"store_order_"_s + QLatin1StringView(o.name) + u"_s"_s).toLatin1().constData(), seconds(t));
-        if (rssGoal)
-            figure(prefix, (u"store_peak_rss_after_"_s + QLatin1StringView(o.name) + u"_mb"_s).toLatin1().constData(), peakRssMb(), 0);
+        ProgressGaps gaps;
+        store.prepareOrder(o.order, gaps.progress()); // with progress, as the window asks
+        figure(prefix, (u"store_order_"_s + name + u"_s"_s).toLatin1().constData(), seconds(t));
+        figure(prefix, (u"store_order_"_s + name + u"_longest_progress_gap_ms"_s).toLatin1().constData(),
+               gaps.longestMs(), 1);
+        if (rssGoal) {
+            figure(prefix, (u"store_peak_rss_after_"_s + name + u"_mb"_s).toLatin1().constData(), peakRssMb(), 0);
+            figure(prefix, (u"store_peak_rss_with_only_"_s + name + u"_mb"_s).toLatin1().constData(),
+                   peakSinceResetMb(), 0);
+        }
         t.restart();
         for (int i = 0; i < 1000; ++i)
             sink += touch(store.row(store.candidateAt(o.order, qint64(rng() % quint64(store.size())))));

@@ -119,6 +119,8 @@ public:
     [[nodiscard]] static int nameUse(const CharacterFacts &facts);
 
 private:
+    friend class PairScores;
+
     template <class Notes>
     double evaluate(const CharacterPartial *const *given, int count, double *parts, Notes &notes) const;
     [[nodiscard]] bool counts(ScorePart part) const { return m_counts[size_t(part)]; }
@@ -133,6 +135,33 @@ private:
     int m_surnameNaming2 = 0;
     std::array<bool, ScorePartCount> m_counts{}; // switched on and applicable
     int m_max = 0;                               // weights of the parts that count
+};
+
+// The scores of two-character given names over one set of characters, for
+// millions of pairs: each part that counts is tabulated over classes of the
+// characters that read the same for it (the tones alone for the tone flow,
+// the sound for the pronunciation), and the points are added up as score()
+// adds them, so every score is the same.
+class PairScores
+{
+public:
+    PairScores() = default;
+    PairScores(const ScoreContext &context, std::vector<CharacterPartial> characters);
+
+    // The score of the given name of characters[first] and characters[second].
+    [[nodiscard]] int score(size_t first, size_t second) const;
+
+private:
+    struct Table
+    {
+        std::vector<quint16> classOf; // per character
+        size_t classes = 0;
+        std::vector<double> points;   // [first class × classes + second class]
+    };
+
+    const ScoreContext *m_context = nullptr;
+    std::vector<CharacterPartial> m_characters;
+    std::vector<Table> m_tables; // the parts that count, in part order
 };
 
 } // namespace orv

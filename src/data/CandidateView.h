@@ -119,7 +119,7 @@ public:
     // Called after every move of the current row and after an open that
     // yields rows.
     std::function<void()> afterScroll;
-    // Called about every 100 ms while an open lists a large view, with the
+    // Called about every 40 ms while an open lists a large view, with the
     // share done so far in thousandths (-1 when unknown). Returning false
     // abandons the open (the view stays closed). It must not use this
     // database connection.
@@ -157,6 +157,9 @@ private:
     void listInWorker(const QString &sql);
 
     static constexpr int PageSize = 64;
+    // Progress is told this often, so a window repainting at each call
+    // never waits 100 ms.
+    static constexpr qint64 ReportEveryMs = 40;
     static constexpr int MaxPages = 32;
 
     Database *m_db = nullptr;

@@ -100,7 +100,7 @@ bool CandidateView::keepGoing(int permille)
     if (m_cancelled)
         return false;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_lastReport < 100)
+    if (now - m_lastReport < ReportEveryMs)
         return true;
     m_lastReport = now;
     if (progress && !progress(permille))

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +32,29 @@ const QString DictionaryRows =
 
 
 } // namespace
+
+namespace {
+constexpr size_t HugePage = size_t(2) << 20;
+}
+
+void *allocateLarge(size_t bytes)
+{
+    if (bytes < HugePage)
+        return ::operator new(bytes);
+    void *p = std::aligned_alloc(HugePage, (bytes + HugePage - 1) / HugePage * HugePage);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE); // a hint: without it the pages are small
+    return p;
+}
+
+void freeLarge(void *p, size_t bytes) noexcept
+{
+    if (bytes < HugePage)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
 
 qint64 CandidateSet::count() const
 {
@@ -63,20 +90,39 @@ std::vector<quint16> rowsWhere(Database &db, const QString &where, const QVarian
 
 } // namespace
 
-CandidateStore CandidateStore::build(Database &db, const GenerationRequest &request)
+CandidateStore CandidateStore::build(Database &db, const GenerationRequest &request, const Progress &progress)
 {
     CandidateStore store;
     const QStringList &wanted = request.filters.wantedElements;
+    // The dictionary's reading is all the work: told at each step, and
+    // every few hundred rows in between.
+    const auto stop = [&progress](int permille) { return progress && !progress(permille); };
+    const auto stopped = [] {
+        CandidateStore empty;
+        empty.m_stopped = true;
+        return empty;
+    };
+    if (stop(0))
+        return stopped();
 
     const DictionaryFacts facts = DictionaryFacts::load(db);
+    if (stop(200))
+        return stopped();
     store.m_score = ScoreContext(facts.surname(LookupSurname(db, request.surname).word),
                                  scoreOptionsFor(wanted, request.fiveGridsInScore));
+    if (stop(300))
+        return stopped();
 
     QHash<qint64, quint16> indexById;
     Statement rows = db.prepare(DictionaryRows);
+    Statement count = db.prepare(u"SELECT count(*) FROM tWord"_s);
+    const qint64 expected = count.step() ? std::max<qint64>(1, count.int64(0)) : 1;
     while (rows.step()) {
         if (store.m_rows.size() >= NoSecond)
             throw Error(u"词典的行数超过了候选名存储的上限（65535行）"_s);
+        if (store.m_rows.size() % 512 == 511
+            && stop(300 + int(std::min<qint64>(400, qint64(store.m_rows.size()) * 400 / expected))))
+            return stopped();
         Row r;
         r.id = rows.int64(0);
         r.word = rows.text(1);
@@ -101,52 +147,63 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
         indexById.insert(r.id, quint16(store.m_rows.size()));
         store.m_rows.push_back(std::move(r));
     }
+    if (stop(700))
+        return stopped();
 
     // The generator's own conditions on the rows.
     const RowCondition first = firstCharacterCondition(request);
     store.m_firsts = rowsWhere(db, first.sql, first.values, indexById);
-    const std::vector<quint16> &firsts = store.m_firsts;
+    if (stop(850))
+        return stopped();
 
     if (request.mode == GenerationMode::OneByTone) {
-        for (quint16 f : firsts) {
-            store.m_blockStart.push_back(store.size());
-            if (store.m_rows[f].wanted)
-                store.m_pairs.push_back({f, NoSecond});
-        }
+        store.m_single = true;
+        store.m_lists[0] = {NoSecond};
     } else {
         const CopyClause second = filterClause(request.filters, 2);
         std::optional<int> tone;
         const bool anyTone = request.mode == GenerationMode::AnyCombination || second.fixed;
         if (!anyTone && request.secondToneText)
             tone = ParseToneBox(request.secondToneText());
-        std::vector<quint16> seconds;
+        std::vector<quint16> &seconds = store.m_lists[0];
         if (anyTone || tone) {
             const RowCondition condition = secondCharacterCondition(request, tone);
             seconds = rowsWhere(db, condition.sql, condition.values, indexById);
         }
-        std::vector<quint16> wantedSeconds;
         for (quint16 s : seconds)
             if (store.m_rows[s].wanted)
-                wantedSeconds.push_back(s);
-        // A pair needs a wanted element in either character.
-        qint64 total = 0;
-        for (quint16 f : firsts)
-            total += qint64(store.m_rows[f].wanted ? seconds.size() : wantedSeconds.size());
-        store.m_pairs.reserve(size_t(total));
-        for (quint16 f : firsts) {
-            store.m_blockStart.push_back(store.size());
-            for (quint16 s : store.m_rows[f].wanted ? seconds : wantedSeconds)
-                store.m_pairs.push_back({f, s});
-        }
+                store.m_lists[1].push_back(s);
     }
-    store.m_blockStart.push_back(store.size());
-    store.m_chosen = CandidateSet(store.size());
+    // A wanted first row takes every second; the others only the wanted
+    // ones (a pair needs a wanted element in either character). A first row
+    // of one character is itself the candidate, when wanted.
+    for (quint16 f : store.m_firsts) {
+        store.m_blockStart.push_back(store.m_size);
+        store.m_blockList.push_back(store.m_rows[f].wanted ? 0 : 1);
+        store.m_size += qint64(store.secondsOf(store.m_blockList.size() - 1).size());
+    }
+    store.m_blockStart.push_back(store.m_size);
+    store.m_chosen = CandidateSet(store.m_size);
+    if (stop(1000))
+        return stopped();
     return store;
+}
+
+size_t CandidateStore::blockOf(qint64 candidate) const
+{
+    // The last block starting at or before it (an empty block shares its start with the next).
+    return size_t(std::upper_bound(m_blockStart.cbegin(), m_blockStart.cend(), candidate) - m_blockStart.cbegin()) - 1;
+}
+
+CandidateStore::Pair CandidateStore::pairAt(qint64 candidate) const
+{
+    const size_t block = blockOf(candidate);
+    return {m_firsts[block], secondsOf(block)[size_t(candidate - m_blockStart[block])]};
 }
 
 StoreRow CandidateStore::row(qint64 candidate) const
 {
-    const Pair p = m_pairs[size_t(candidate)];
+    const Pair p = pairAt(candidate);
     const Row &a = m_rows[p.first];
     StoreRow out;
     out.chosen = isChosen(candidate);
@@ -180,6 +237,45 @@ StoreRow CandidateStore::row(qint64 candidate) const
     return out;
 }
 
+std::optional<qint64> CandidateStore::find(const QString &name, const QString &py) const
+{
+    // Only the blocks whose first row begins the name and its pinyin, then
+    // their second rows.
+    for (size_t block = 0; block < m_firsts.size(); ++block) {
+        const Row &a = m_rows[m_firsts[block]];
+        if (!name.startsWith(a.word) || !py.startsWith(a.py))
+            continue;
+        const QStringView restName = QStringView(name).sliced(a.word.size());
+        const QStringView restPy = QStringView(py).sliced(a.py.size());
+        const std::vector<quint16> &seconds = secondsOf(block);
+        for (size_t k = 0; k < seconds.size(); ++k) {
+            const quint16 s = seconds[k];
+            if (s == NoSecond ? restName.isEmpty() && restPy.isEmpty()
+                              : m_rows[s].word == restName && m_rows[s].py == restPy)
+                return m_blockStart[block] + qint64(k);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<quint32>> CandidateStore::select(Order order, const CandidateSet &set,
+                                                            const Progress &progress) const
+{
+    constexpr qint64 Stretch = 1 << 20;
+    std::vector<quint32> out;
+    out.reserve(size_t(set.count()));
+    for (qint64 from = 0, n = size(); from < n; from += Stretch) {
+        if (progress && !progress(int(from * 1000 / n)))
+            return std::nullopt;
+        for (qint64 pos = from, to = std::min(n, from + Stretch); pos < to; ++pos) {
+            const qint64 c = candidateAt(order, pos);
+            if (set.contains(c))
+                out.push_back(quint32(c));
+        }
+    }
+    return out;
+}
+
 QString CandidateStore::blockCharacter(qsizetype block) const
 {
     return m_rows[m_firsts[size_t(block)]].word;
@@ -189,39 +285,13 @@ void CandidateStore::keepBlocks(qsizetype blocks)
 {
     if (blocks >= blockCount())
         return;
-    const qint64 end = m_blockStart[size_t(blocks)];
+    m_size = m_blockStart[size_t(blocks)];
     m_firsts.resize(size_t(blocks));
     m_blockStart.resize(size_t(blocks) + 1);
-    m_pairs.resize(size_t(end));
-    m_pairs.shrink_to_fit();
-    m_chosen = CandidateSet(end);
-    for (std::vector<quint32> &order : m_orders)
-        std::vector<quint32>().swap(order);
-}
-
-std::optional<qint64> CandidateStore::find(const QString &name, const QString &py) const
-{
-    for (size_t b = 0; b < m_firsts.size(); ++b) {
-        if (!name.startsWith(m_rows[m_firsts[b]].word))
-            continue;
-        for (qint64 c = m_blockStart[b]; c < m_blockStart[b + 1]; ++c) {
-            const StoreRow r = row(c);
-            if (r.name.toString() == name && r.py.toString() == py)
-                return c;
-        }
-    }
-    return std::nullopt;
-}
-
-std::vector<quint32> CandidateStore::select(Order order, const CandidateSet &set) const
-{
-    std::vector<quint32> out;
-    for (qint64 pos = 0, n = size(); pos < n; ++pos) {
-        const qint64 c = candidateAt(order, pos);
-        if (set.contains(c))
-            out.push_back(quint32(c));
-    }
-    return out;
+    m_blockList.resize(size_t(blocks));
+    m_chosen = CandidateSet(m_size);
+    for (int o = 0; o < OrderCount; ++o)
+        releaseOrder(Order(o));
 }
 
 } // namespace orv

@@ -37,16 +37,56 @@ public:
         m_bits[size_t(i >> 6)] = on ? m_bits[size_t(i >> 6)] | bit : m_bits[size_t(i >> 6)] & ~bit;
     }
     [[nodiscard]] qint64 count() const;
+    // Keeps the members the other set holds too (sets of one size).
+    void keepOnly(const CandidateSet &other)
+    {
+        for (size_t w = 0; w < m_bits.size() && w < other.m_bits.size(); ++w)
+            m_bits[w] &= other.m_bits[w];
+    }
 
 private:
     std::vector<quint64> m_bits;
     qint64 m_size = 0;
 };
 
+// Memory for arrays as long as the candidates: large ones sit on huge pages,
+// so a fresh order of 46 M numbers does not take a page fault every 4 KB.
+void *allocateLarge(size_t bytes);
+void freeLarge(void *p, size_t bytes) noexcept;
+
+// An allocator over that memory which leaves what is written anyway unzeroed.
+template <class T>
+struct LargeAllocator
+{
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    explicit LargeAllocator(const LargeAllocator<U> &) noexcept
+    {
+    }
+    [[nodiscard]] T *allocate(size_t n) { return static_cast<T *>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T *p, size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
+    template <class U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const LargeAllocator &, const LargeAllocator &) { return true; }
+};
+template <class T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
+
 // Every candidate a generation run would write into tName, held as the
-// dictionary rows it is made of: two 16-bit row indexes (or one), a chosen
-// bit, and every column worked out when it is read. A candidate's number is
-// its place in Chinese dictionary order (the order of pyKey, the table's own).
+// dictionary rows it is made of, and every column worked out when it is read.
+// A candidate's number is its place in Chinese dictionary order (the order of
+// pyKey, the table's own). The pairs are not stored one by one: each first
+// row's candidates (its block) pair it with every second row or with the
+// wanted ones only, so a number is a block and a place in one of two lists.
 class CandidateStore
 {
 public:
@@ -63,10 +103,14 @@ public:
     CandidateStore &operator=(CandidateStore &&) noexcept;
 
     // Reads the dictionary once and lays down the request's candidates. The
-    // second tone box is read once, at the start. Writes nothing.
-    [[nodiscard]] static CandidateStore build(Database &db, const GenerationRequest &request);
+    // second tone box is read once, at the start. Writes nothing. When
+    // progress says stop, the store returned is empty and stopped() is true.
+    [[nodiscard]] static CandidateStore build(Database &db, const GenerationRequest &request,
+                                              const Progress &progress = {});
+    // The build was told to stop: the store holds nothing.
+    [[nodiscard]] bool stopped() const { return m_stopped; }
 
-    [[nodiscard]] qint64 size() const { return qint64(m_pairs.size()); }
+    [[nodiscard]] qint64 size() const { return m_size; }
 
     // The candidates come in blocks, one per first character's dictionary
     // row, in dictionary order: the block's character and where it ends.
@@ -76,6 +120,9 @@ public:
     // Keeps the first blocks only (a run stopped after them).
     void keepBlocks(qsizetype blocks);
     [[nodiscard]] StoreRow row(qint64 candidate) const;
+    // The candidate whose given name and pinyin (as row() gives them) are
+    // these; the first such one in candidate order.
+    [[nodiscard]] std::optional<qint64> find(const QString &name, const QString &py) const;
 
     [[nodiscard]] bool isChosen(qint64 candidate) const { return m_chosen.contains(candidate); }
     void setChosen(qint64 candidate, bool chosen) { m_chosen.set(candidate, chosen); }
@@ -86,21 +133,25 @@ public:
     bool prepareOrder(Order order, const Progress &progress = {});
     [[nodiscard]] bool hasOrder(Order order) const;
     // Lets a built order go (its memory is as large as the candidates').
-    void releaseOrder(Order order) { std::vector<quint32>().swap(m_orders[size_t(order)]); }
+    void releaseOrder(Order order) { LargeVector<quint32>().swap(m_orders[size_t(order)]); }
     // The candidate at a position of a prepared order.
     [[nodiscard]] qint64 candidateAt(Order order, qint64 position) const
     {
         return order == Order::Pinyin ? position : qint64(m_orders[size_t(order)][size_t(position)]);
     }
-    // The candidates of a set in the order of a prepared order.
-    [[nodiscard]] std::vector<quint32> select(Order order, const CandidateSet &set) const;
+    // The candidates of a set in the order of a prepared order; nothing when
+    // progress said stop.
+    [[nodiscard]] std::optional<std::vector<quint32>> select(Order order, const CandidateSet &set,
+                                                             const Progress &progress) const;
+    [[nodiscard]] std::vector<quint32> select(Order order, const CandidateSet &set) const
+    {
+        return *select(order, set, {});
+    }
 
     // The candidates whose given name, pinyin, elements or toneless pinyin
     // holds the text, ASCII letters in either case (as LIKE '%text%').
-    [[nodiscard]] CandidateSet search(const QString &text) const;
-
-    // The candidate with this given name and pinyin, as row() gives them.
-    [[nodiscard]] std::optional<qint64> find(const QString &name, const QString &py) const;
+    [[nodiscard]] std::optional<CandidateSet> search(const QString &text, const Progress &progress) const;
+    [[nodiscard]] CandidateSet search(const QString &text) const { return *search(text, {}); }
 
 private:
     struct Row;
@@ -114,13 +165,31 @@ private:
     bool buildOrder(Order order, const Progress &progress);
     bool textPairOrder(Order order, QString Row::*field, const Progress &progress);
 
+    [[nodiscard]] size_t blockOf(qint64 candidate) const;
+    [[nodiscard]] const std::vector<quint16> &secondsOf(size_t block) const { return m_lists[m_blockList[block]]; }
+    [[nodiscard]] Pair pairAt(qint64 candidate) const;
+    // Calls visit(candidate, first, second) for the candidates of blocks [from, to), in number order.
+    template <class Visit>
+    void forBlocks(size_t from, size_t to, Visit &&visit) const;
+    // The end of a stretch of whole blocks from a block, about a progress step's candidates.
+    [[nodiscard]] size_t stretchEnd(size_t from) const;
+    // A stable counting sort of every candidate by key(candidate, first, second), 0 ≤ key < buckets.
+    template <class Key, class Tick>
+    bool countingSort(size_t buckets, Key key, LargeVector<quint32> &out, Tick &ticker) const;
+
     std::vector<Row> m_rows; // the dictionary in dictionary order
-    std::vector<Pair> m_pairs;
-    std::vector<quint16> m_firsts; // the rows first characters come from
-    std::vector<qint64> m_blockStart; // each first row's candidates start here; then the end
+    std::vector<quint16> m_firsts; // the rows first characters come from, one block each, ascending
+    std::vector<qint64> m_blockStart; // each block's first candidate; then the end
+    std::vector<quint8> m_blockList; // which of m_lists pairs with each block's first row
+    // Two characters: every second row, and the wanted ones. One character:
+    // {NoSecond} for a kept first row, nothing for the others.
+    std::array<std::vector<quint16>, 2> m_lists;
+    qint64 m_size = 0;
+    bool m_single = false; // one-character names
+    bool m_stopped = false;
     CandidateSet m_chosen;
     ScoreContext m_score;
-    std::array<std::vector<quint32>, OrderCount> m_orders;
+    std::array<LargeVector<quint32>, OrderCount> m_orders;
 };
 
 } // namespace orv

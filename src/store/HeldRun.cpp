@@ -83,26 +83,33 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &request, const Gen
         throw Error(u"Only an any-combination run holds its candidates in memory"_s);
     HeldRun run;
     run.result.surname = BeginRun(db, request, callbacks);
+    QElapsedTimer sincePump;
+    sincePump.start();
+    const auto pump = [&] {
+        if (callbacks.pump && sincePump.elapsed() >= 40) {
+            callbacks.pump();
+            sincePump.restart();
+        }
+    };
     if (callbacks.pump)
         callbacks.pump();
-    CandidateStore store = CandidateStore::build(db, request);
+    CandidateStore store = CandidateStore::build(db, request, [&](int) {
+        pump();
+        return !(callbacks.stopRequested && callbacks.stopRequested());
+    });
+    run.result.stopped = store.stopped();
     // Shown first character by first character, in dictionary order, as the
     // other runs write them; a stop keeps the characters before it.
     const qint64 total = store.size();
     if (callbacks.progress)
         callbacks.progress(0, total);
-    QElapsedTimer sincePump;
-    sincePump.start();
     for (qsizetype block = 0; block < store.blockCount(); ++block) {
         if (callbacks.rowStarted)
             callbacks.rowStarted(store.blockCharacter(block));
         ++run.result.statements;
         if (callbacks.progress)
             callbacks.progress(store.blockEnd(block), total);
-        if (callbacks.pump && sincePump.elapsed() >= 40) {
-            callbacks.pump();
-            sincePump.restart();
-        }
+        pump();
         if (callbacks.stopRequested && callbacks.stopRequested()) {
             store.keepBlocks(block + 1);
             run.result.stopped = true;

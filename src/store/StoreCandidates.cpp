@@ -57,12 +57,15 @@ bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress
     m_order = *order;
     if (!query.search && !query.chosenOnly)
         return true;
-    CandidateSet set = query.search ? m_store.search(*query.search) : m_store.chosen();
+    std::optional<CandidateSet> set = query.search ? m_store.search(*query.search, progress) : m_store.chosen();
+    if (!set)
+        return false;
     if (query.search && query.chosenOnly)
-        for (qint64 c = 0; c < set.size(); ++c)
-            if (set.contains(c) && !m_store.isChosen(c))
-                set.set(c, false);
-    m_listed = m_store.select(m_order, set);
+        set->keepOnly(m_store.chosen());
+    std::optional<std::vector<quint32>> listed = m_store.select(m_order, *set, progress);
+    if (!listed)
+        return false;
+    m_listed = std::move(*listed);
     m_filtered = true;
     return true;
 }

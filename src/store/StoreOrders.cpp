@@ -40,32 +40,51 @@ private:
     bool m_stopped = false;
 };
 
-// One stable counting sort of the candidates 0…n-1 by key, 0 ≤ key < buckets.
-template <class Key>
-bool countingSort(size_t n, size_t buckets, Key key, std::vector<quint32> &out, Ticker &ticker)
+} // namespace
+
+// Counts a stretch of blocks at a time, so progress is told between stretches.
+template <class Key, class Tick>
+bool CandidateStore::countingSort(size_t buckets, Key key, LargeVector<quint32> &out, Tick &ticker) const
 {
+    const size_t blocks = m_firsts.size();
     std::vector<quint64> start(buckets + 1, 0);
-    for (size_t i = 0; i < n; ++i) {
-        ++start[size_t(key(quint32(i))) + 1];
-        if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
+    for (size_t from = 0, to = 0; from < blocks; from = to) {
+        to = stretchEnd(from);
+        qint64 done = 0;
+        forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
+            ++start[size_t(key(c, first, second)) + 1];
+            ++done;
+        });
+        if (!ticker.advance(done))
             return false;
     }
     for (size_t b = 1; b <= buckets; ++b)
         start[b] += start[b - 1];
-    out.assign(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        out[size_t(start[size_t(key(quint32(i)))]++)] = quint32(i);
-        if ((i & (ProgressEvery - 1)) == ProgressEvery - 1 && !ticker.advance(ProgressEvery))
+    out.resize(size_t(start[buckets]));
+    for (size_t from = 0, to = 0; from < blocks; from = to) {
+        to = stretchEnd(from);
+        qint64 done = 0;
+        forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
+            out[size_t(start[size_t(key(c, first, second))]++)] = quint32(c);
+            ++done;
+        });
+        if (!ticker.advance(done))
             return false;
     }
     return true;
 }
 
-} // namespace
+size_t CandidateStore::stretchEnd(size_t from) const
+{
+    size_t to = from + 1;
+    while (to + 1 < m_blockStart.size() && m_blockStart[to] - m_blockStart[from] < ProgressEvery)
+        ++to;
+    return to;
+}
 
 bool CandidateStore::hasOrder(Order order) const
 {
-    return order == Order::Pinyin || m_orders[size_t(order)].size() == m_pairs.size();
+    return order == Order::Pinyin || m_orders[size_t(order)].size() == size_t(m_size);
 }
 
 bool CandidateStore::prepareOrder(Order order, const Progress &progress)
@@ -83,8 +102,9 @@ bool CandidateStore::prepareOrder(Order order, const Progress &progress)
 
 bool CandidateStore::buildOrder(Order order, const Progress &progress)
 {
-    std::vector<quint32> &out = m_orders[size_t(order)];
-    const size_t n = m_pairs.size();
+    LargeVector<quint32> &out = m_orders[size_t(order)];
+    const size_t n = size_t(m_size);
+    const size_t blocks = m_firsts.size();
     switch (order) {
     case Order::Pinyin:
         return true;
@@ -99,23 +119,20 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
     case Order::Mark: {
         // Marks are small numbers: counted from the smallest sum; a null
         // mark (a one-character name's empty one, a second without one) first.
-        qint64 low = 0, high = 0;
-        for (const Row &r : m_rows) {
-            low = std::min(low, r.markNumber());
-            high = std::max(high, r.markNumber());
-        }
         std::vector<qint64> marks(m_rows.size());
-        for (size_t i = 0; i < m_rows.size(); ++i)
+        qint64 low = 0, high = 0;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
             marks[i] = m_rows[i].markNumber();
-        const auto key = [this, &marks, low](quint32 c) -> qint64 {
-            const Pair p = m_pairs[c];
-            const Row &a = m_rows[p.first];
-            if (p.second == NoSecond)
-                return a.xiong.isEmpty() ? 0 : marks[p.first] - low + 1;
-            return m_rows[p.second].isNull(Row::Xiong) ? 0 : marks[p.first] + marks[p.second] - 2 * low + 1;
+            low = std::min(low, marks[i]);
+            high = std::max(high, marks[i]);
+        }
+        const auto key = [this, &marks, low](qint64, quint16 first, quint16 second) -> qint64 {
+            if (second == NoSecond)
+                return m_rows[first].xiong.isEmpty() ? 0 : marks[first] - low + 1;
+            return m_rows[second].isNull(Row::Xiong) ? 0 : marks[first] + marks[second] - 2 * low + 1;
         };
         Ticker ticker(progress, 2 * qint64(n));
-        if (countingSort(n, size_t(2 * (high - low) + 2), key, out, ticker))
+        if (countingSort(size_t(2 * (high - low) + 2), key, out, ticker))
             return true;
         break;
     }
@@ -125,15 +142,14 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         for (const Row &r : m_rows)
             most = std::max(most, r.strokes);
         Ticker ticker(progress, 2 * qint64(n));
-        const auto key = [this](quint32 c) {
-            const Pair p = m_pairs[c];
-            const Row &a = m_rows[p.first];
-            if (p.second == NoSecond)
+        const auto key = [this](qint64, quint16 first, quint16 second) {
+            const Row &a = m_rows[first];
+            if (second == NoSecond)
                 return a.isNull(Row::Strokes) ? 0 : std::max(a.strokes, 0) + 1;
-            const Row &b = m_rows[p.second];
+            const Row &b = m_rows[second];
             return b.isNull(Row::Strokes) ? 0 : std::max(a.strokes + b.strokes, 0) + 1;
         };
-        if (countingSort(n, size_t(2 * most + 2), key, out, ticker))
+        if (countingSort(size_t(2 * most + 2), key, out, ticker))
             return true;
         break;
     }
@@ -142,31 +158,37 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         // two threads a stretch at a time. Best first, a candidate without
         // one last (as "score desc" puts nulls).
         Ticker ticker(progress, 3 * qint64(n));
-        std::vector<quint8> keys(n);
+        LargeVector<quint8> keys(n);
+        std::vector<CharacterPartial> partials;
+        partials.reserve(m_rows.size());
+        for (const Row &r : m_rows)
+            partials.push_back(r.partial);
+        const PairScores pairs(m_score, std::move(partials));
         const auto score = [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) {
-                const Pair p = m_pairs[i];
-                const Row &a = m_rows[p.first];
-                const Row *b = p.second == NoSecond ? nullptr : &m_rows[p.second];
+            forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
+                const Row &a = m_rows[first];
+                const Row *b = second == NoSecond ? nullptr : &m_rows[second];
                 const bool valid = a.partial.valid && (!b || b->partial.valid);
-                keys[i] = quint8(!valid ? 101
-                                        : 100 - (b ? m_score.score(a.partial, b->partial) : m_score.score(a.partial)));
-            }
+                keys[size_t(c)] = quint8(!valid ? 101 : 100 - (b ? pairs.score(first, second) : m_score.score(a.partial)));
+            });
         };
-        for (size_t from = 0; from < n && !ticker.stopped(); from += ProgressEvery) {
-            const size_t to = std::min(n, from + size_t(ProgressEvery));
-            const size_t middle = from + (to - from) / 2;
+        for (size_t from = 0, to = 0; from < blocks && !ticker.stopped(); from = to) {
+            to = stretchEnd(from);
+            // The blocks split where the candidates do.
+            const qint64 half = (m_blockStart[from] + m_blockStart[to]) / 2;
+            const size_t middle = std::clamp(blockOf(half), from, to);
             std::thread other(score, middle, to);
             score(from, middle);
             other.join();
-            ticker.advance(qint64(to - from));
+            ticker.advance(m_blockStart[to] - m_blockStart[from]);
         }
-        if (!ticker.stopped() && countingSort(n, 102, [&keys](quint32 c) { return keys[c]; }, out, ticker))
+        if (!ticker.stopped()
+            && countingSort(102, [&keys](qint64 c, quint16, quint16) { return keys[size_t(c)]; }, out, ticker))
             return true;
         break;
     }
     }
-    std::vector<quint32>().swap(out);
+    LargeVector<quint32>().swap(out);
     return false;
 }
 
@@ -176,8 +198,8 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
 // do. Otherwise the joined texts are compared as they are.
 bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progress &progress)
 {
-    std::vector<quint32> &out = m_orders[size_t(order)];
-    const size_t n = m_pairs.size();
+    LargeVector<quint32> &out = m_orders[size_t(order)];
+    const size_t n = size_t(m_size);
     const Row::Field nullField = field == &Row::yd       ? Row::Yd
                                  : field == &Row::wuxing ? Row::Wuxing
                                  : field == &Row::py1    ? Row::Py1
@@ -208,19 +230,23 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
             return 0;
         return nullField != Row::FieldCount && m_rows[second].isNull(nullField) ? 0 : rank[second];
     };
-    const bool single = !m_pairs.empty() && m_pairs.front().second == NoSecond;
+    const bool single = m_single;
 
     if (single || prefixFree) {
         // Nulls first, in number order; then the first rows' blocks by the
         // rank of their text, the blocks of one rank (行 xíng, 行 háng)
         // counted together by the second's rank: ties stay in number order.
-        Ticker ticker(progress, 2 * qint64(n));
+        Ticker ticker(progress, (single ? 2 : 3) * qint64(n));
         out.clear();
         out.reserve(n);
-        if (!single)
-            for (size_t c = 0; c < n; ++c)
-                if (secondRank(m_pairs[c].second) == 0)
+        for (size_t b = 0; b < m_firsts.size() && !single; ++b) {
+            forBlocks(b, b + 1, [&](qint64 c, quint16, quint16 second) {
+                if (secondRank(second) == 0)
                     out.push_back(quint32(c));
+            });
+            if (!ticker.advance(m_blockStart[b + 1] - m_blockStart[b]))
+                return LargeVector<quint32>().swap(out), false;
+        }
         std::vector<size_t> blocks(m_firsts.size());
         for (size_t b = 0; b < blocks.size(); ++b)
             blocks[b] = b;
@@ -233,41 +259,94 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
                 ++end;
             std::fill(start.begin(), start.end(), 0);
             qint64 members = 0;
-            for (size_t b = g; b < end; ++b)
-                for (qint64 c = m_blockStart[blocks[b]]; c < m_blockStart[blocks[b] + 1]; ++c)
-                    if (const quint32 r = single ? 1 : secondRank(m_pairs[size_t(c)].second))
+            // Each pass tells its progress block by block: a group can hold a
+            // fifth of all candidates (one tone, one element).
+            for (size_t b = g; b < end; ++b) {
+                forBlocks(blocks[b], blocks[b] + 1, [&](qint64, quint16, quint16 second) {
+                    if (const quint32 r = single ? 1 : secondRank(second))
                         ++start[r + 1], ++members;
+                });
+                if (!ticker.advance(m_blockStart[blocks[b] + 1] - m_blockStart[blocks[b]]))
+                    return LargeVector<quint32>().swap(out), false;
+            }
             for (size_t r = 1; r < start.size(); ++r)
                 start[r] += start[r - 1];
             const size_t base = out.size();
             out.resize(base + size_t(members));
-            for (size_t b = g; b < end; ++b)
-                for (qint64 c = m_blockStart[blocks[b]]; c < m_blockStart[blocks[b] + 1]; ++c)
-                    if (const quint32 r = single ? 1 : secondRank(m_pairs[size_t(c)].second))
+            for (size_t b = g; b < end; ++b) {
+                forBlocks(blocks[b], blocks[b] + 1, [&](qint64 c, quint16, quint16 second) {
+                    if (const quint32 r = single ? 1 : secondRank(second))
                         out[base + size_t(start[r]++)] = quint32(c);
-            if (!ticker.advance(2 * members))
-                return std::vector<quint32>().swap(out), false;
+                });
+                if (!ticker.advance(m_blockStart[blocks[b] + 1] - m_blockStart[blocks[b]]))
+                    return LargeVector<quint32>().swap(out), false;
+            }
             g = end;
         }
         return true;
     }
 
-    // Texts that begin others ("an", "ang"): compare the joined texts.
+    // Texts that begin others ("an", "ang", as toneless syllables do): every
+    // joined text that can occur is ranked once, equal texts alike ("an"+"gu"
+    // and "ang"+"u"), and the candidates are counted by their pair's rank.
+    std::vector<quint32> firstRanks, secondRanks;
+    for (quint16 f : m_firsts)
+        firstRanks.push_back(rank[f]);
+    for (const std::vector<quint16> &list : m_lists)
+        for (quint16 second : list)
+            if (const quint32 r = secondRank(second))
+                secondRanks.push_back(r);
+    for (std::vector<quint32> *ranks : {&firstRanks, &secondRanks}) {
+        std::sort(ranks->begin(), ranks->end());
+        ranks->erase(std::unique(ranks->begin(), ranks->end()), ranks->end());
+    }
+    constexpr size_t MostJoined = size_t(1) << 22;
+    if (firstRanks.size() * secondRanks.size() <= MostJoined) {
+        const size_t columns = secondRanks.size();
+        std::vector<quint32> firstPlace(distinct.size() + 1), secondPlace(distinct.size() + 1);
+        for (size_t i = 0; i < firstRanks.size(); ++i)
+            firstPlace[firstRanks[i]] = quint32(i);
+        for (size_t j = 0; j < columns; ++j)
+            secondPlace[secondRanks[j]] = quint32(j);
+        std::vector<std::pair<QByteArray, quint32>> joined;
+        joined.reserve(firstRanks.size() * columns);
+        for (size_t i = 0; i < firstRanks.size(); ++i)
+            for (size_t j = 0; j < columns; ++j)
+                joined.emplace_back(distinct[firstRanks[i] - 1] + distinct[secondRanks[j] - 1], quint32(i * columns + j));
+        std::sort(joined.begin(), joined.end());
+        std::vector<quint32> cellRank(joined.size());
+        quint32 next = 0;
+        for (size_t k = 0; k < joined.size(); ++k) {
+            if (k == 0 || joined[k].first != joined[k - 1].first)
+                ++next;
+            cellRank[joined[k].second] = next;
+        }
+        const auto key = [&](qint64, quint16 first, quint16 second) -> quint32 {
+            const quint32 r = secondRank(second);
+            return r == 0 ? 0 : cellRank[size_t(firstPlace[rank[first]]) * columns + secondPlace[r]];
+        };
+        Ticker ticker(progress, 2 * qint64(n));
+        if (countingSort(size_t(next) + 1, key, out, ticker))
+            return true;
+        return LargeVector<quint32>().swap(out), false;
+    }
+    // Too many pairs of texts to rank (names by their characters): compare
+    // the joined texts themselves.
     out.resize(n);
     for (size_t i = 0; i < n; ++i)
         out[i] = quint32(i);
     const auto joined = [&](quint32 c) {
-        const Pair p = m_pairs[c];
+        const Pair p = pairAt(c);
         return texts[p.first] + texts[p.second];
     };
     std::stable_sort(out.begin(), out.end(), [&](quint32 x, quint32 y) {
-        const bool nx = secondRank(m_pairs[x].second) == 0, ny = secondRank(m_pairs[y].second) == 0;
+        const bool nx = secondRank(pairAt(x).second) == 0, ny = secondRank(pairAt(y).second) == 0;
         if (nx || ny)
             return nx && !ny;
         return joined(x) < joined(y);
     });
     if (progress && !progress(999))
-        return std::vector<quint32>().swap(out), false;
+        return LargeVector<quint32>().swap(out), false;
     return true;
 }
 

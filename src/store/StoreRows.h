@@ -29,4 +29,15 @@ struct CandidateStore::Row
     [[nodiscard]] QVariant second(Field f, const QString &text) const { return isNull(f) ? QVariant() : QVariant(text); }
 };
 
+template <class Visit>
+void CandidateStore::forBlocks(size_t from, size_t to, Visit &&visit) const
+{
+    for (size_t b = from; b < to; ++b) {
+        qint64 c = m_blockStart[b];
+        const quint16 first = m_firsts[b];
+        for (quint16 second : secondsOf(b))
+            visit(c++, first, second);
+    }
+}
+
 } // namespace orv

@@ -34,7 +34,7 @@ struct RowMatch
 
 } // namespace
 
-CandidateSet CandidateStore::search(const QString &text) const
+std::optional<CandidateSet> CandidateStore::search(const QString &text, const Progress &progress) const
 {
     const QString needle = asciiLower(text);
     const qsizetype length = needle.size();
@@ -70,28 +70,33 @@ CandidateSet CandidateStore::search(const QString &text) const
     }
 
     CandidateSet found(size());
+    qint64 told = 0;
     for (size_t block = 0; block + 1 < m_blockStart.size(); ++block) {
+        if (progress && m_blockStart[block] - told >= (1 << 20)) {
+            told = m_blockStart[block];
+            if (!progress(int(told * 1000 / size())))
+                return std::nullopt;
+        }
         const RowMatch &a = rows[m_firsts[block]];
         const bool mayRunAcross = !masks || std::any_of(a.ends.cbegin(), a.ends.cend(), [](quint64 e) { return e != 0; });
-        for (qint64 i = m_blockStart[block]; i < m_blockStart[block + 1]; ++i) {
-            const Pair p = m_pairs[size_t(i)];
-            if (p.second == NoSecond) {
+        forBlocks(block, block + 1, [&](qint64 i, quint16 first, quint16 second) {
+            if (second == NoSecond) {
                 found.set(i, a.holds != 0);
-                continue;
+                return;
             }
             // A first row's piece counts where the second's is not null (a
             // null makes the joined column null).
-            const RowMatch &b = rows[p.second];
+            const RowMatch &b = rows[second];
             bool hit = ((a.holds & b.present) | b.holds) != 0;
             for (int c = 0; c < Columns && !hit && mayRunAcross; ++c) {
                 if (!((b.present >> c) & 1u))
                     continue;
                 hit = masks ? (a.ends[size_t(c)] & b.begins[size_t(c)]) != 0
-                            : (pieces[p.first][size_t(c)] + pieces[p.second][size_t(c)]).contains(needle);
+                            : (pieces[first][size_t(c)] + pieces[second][size_t(c)]).contains(needle);
             }
             if (hit)
                 found.set(i, true);
-        }
+        });
     }
     return found;
 }

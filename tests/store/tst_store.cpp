@@ -1,9 +1,13 @@
+#include "StoreFixture.h"
+
 #include "CandidateQuery.h"
 #include "CandidateStore.h"
 #include "Database.h"
 #include "Exclusion.h"
 #include "Generator.h"
+#include "NameLists.h"
 #include "Schema.h"
+#include "Score.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,52 +17,46 @@ using orv::CandidateStore;
 using orv::Database;
 using orv::GenerationMode;
 using Order = orv::CandidateStore::Order;
+using namespace storefixture;
 
 Q_DECLARE_METATYPE(orv::GenerationRequest)
 Q_DECLARE_METATYPE(orv::CandidateStore::Order)
 
 namespace {
 
-// A small dictionary. 行 has two readings; 晨 has no sex and 乜 no stroke
-// count, 昊 no element, mark or surname use (nulls make a pair's column null);
-// 欧 阳 are the surname; 安 and 昂 read "an" and "ang", so a text can run
-// across the join ("anbo" = 安博, "ngb" crosses 昂|博); 吖's pinyin holds a quote.
-struct Char
+// Characters whose score parts vary every way: sounds from the teasing list
+// (and the surname's), every tone, strokes and naming strokes across the
+// writing and five-grid steps, ranks, sexes, elements, inauspicious ones; one
+// character doubled with the same reading and with another.
+QList<orv::CharacterFacts> scoringCharacters()
 {
-    const char16_t *word, *py;
-    int yd;
-    const char16_t *py1;
-    QVariant strokes, fnORln, sex, xiong, wuxing;
-    int common;
-};
-
-const QList<Char> &fixture()
-{
-    static const QList<Char> rows = {
-        {u"博", u"bó", 2, u"bo", 12, u"0"_s, u"男"_s, u"0"_s, u"水"_s, 1},
-        {u"行", u"xíng", 2, u"xing", 6, u"0"_s, u""_s, u"0"_s, u"水"_s, 1},
-        {u"行", u"háng", 2, u"hang", 6, u"0"_s, u""_s, u"0"_s, u"水"_s, 1},
-        {u"安", u"ān", 1, u"an", 6, u"0"_s, u""_s, u"0"_s, u"土"_s, 1},
-        {u"昂", u"áng", 2, u"ang", 8, u"0"_s, u"男"_s, u"0"_s, u"火"_s, 0},
-        {u"丹", u"dān", 1, u"dan", 4, u"1"_s, u"女"_s, u"0"_s, u"火"_s, 1},
-        {u"晨", u"chén", 2, u"chen", 11, u"0"_s, QVariant(), u"1"_s, u"火"_s, 1},
-        {u"欧", u"ōu", 1, u"ou", 8, u"1"_s, u""_s, u"0"_s, u"土"_s, 1},
-        {u"阳", u"yáng", 2, u"yang", 6, u"1"_s, u"男"_s, u"0"_s, u"火"_s, 1},
-        {u"乜", u"niè", 4, u"nie", QVariant(), u"1"_s, u""_s, u"0"_s, u"土"_s, 0},
-        {u"昊", u"hào", 4, u"hao", 8, QVariant(), u""_s, QVariant(), QVariant(), 1},
-        {u"吖", u"a'", 3, u"a", 6, u"0"_s, u""_s, u"0"_s, u"土"_s, 0},
-    };
-    return rows;
-}
-
-orv::GenerationRequest request(GenerationMode mode, int first = 2, const QString &second = u"1"_s)
-{
-    orv::GenerationRequest r;
-    r.mode = mode;
-    r.surname = u"欧阳"_s;
-    r.firstTone = first;
-    r.secondToneText = [second] { return second; };
-    return r;
+    QStringList sounds = {u"ou"_s, u"yang"_s, u"li"_s, u"si"_s, u"shi"_s, u"zhang"_s, u"wei"_s, u"an"_s};
+    for (const orv::SoundEntry &e : orv::NameLists::shipped().teasing().mid(0, 12))
+        sounds << e.key.split(u' ');
+    const QStringList sexes = {QString(), u"男"_s, u"女"_s};
+    const QStringList elements = {u"金"_s, u"木"_s, u"水"_s, u"火"_s, u"土"_s, QString()};
+    QList<orv::CharacterFacts> out;
+    for (int k = 0; k < 64; ++k) {
+        orv::CharacterFacts c;
+        c.word = QString(QChar(0x4E00 + k));
+        c.toneless = sounds[k % sounds.size()];
+        c.reading = c.toneless;
+        c.tone = k % 5;
+        c.strokes = 2 + (k * 7) % 30;
+        c.namingStrokes = k % 4 ? c.strokes + k % 3 : 0;
+        c.element = elements[k % elements.size()];
+        c.inauspicious = k % 11 == 0;
+        c.sex = sexes[k % sexes.size()];
+        c.freqRank = k % 6 ? (k * 397) % 6000 : 0;
+        c.nameRank = k % 4 ? (k * 53) % 1500 : 0;
+        c.common = k % 2;
+        out << c;
+    }
+    orv::CharacterFacts again = out[10];
+    out << again;
+    again.toneless = u"hang"_s;
+    out << again;
+    return out;
 }
 
 QString cell(const QVariant &v)
@@ -163,17 +161,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QFile::remove(m_dir.filePath(u"data.db"_s));
-        m_db.open(m_dir.filePath(u"data.db"_s), Database::OpenMode::Create);
-        m_db.exec(u"PRAGMA synchronous=OFF"_s); // nothing here needs to outlive a crash
-        orv::Schema::createMissingTables(m_db);
-        orv::Transaction tx(m_db);
-        int id = 1;
-        for (const Char &c : fixture())
-            m_db.exec(u"INSERT INTO tWord(ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,common,nameReading)"
-                      " VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-                      {id++, QString::fromUtf16(c.word), QString::fromUtf16(c.py), c.yd, QString::fromUtf16(c.py1),
-                       c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.common, int(c.py != std::u16string_view(u"háng"))});
-        tx.commit();
+        makeDictionary(m_db, m_dir.filePath(u"data.db"_s));
     }
     void cleanup() { m_db.close(); }
 
@@ -210,6 +198,14 @@ private slots:
                 << request(GenerationMode::OneByTone, 2) << order << column << QString();
             QTest::addRow("two by tones, by %s", qPrintable(column))
                 << request(GenerationMode::TwoByTones, 2, u"4"_s) << order << column << QString();
+            // First rows with and without a wanted element: blocks over every
+            // second row and over the wanted ones; one character: empty blocks.
+            orv::GenerationRequest wanted = request(GenerationMode::AnyCombination);
+            wanted.filters.wantedElements = {u"火"_s};
+            QTest::addRow("any, wanted fire, by %s", qPrintable(column)) << wanted << order << column << QString();
+            wanted.mode = GenerationMode::OneByTone;
+            QTest::addRow("one character, wanted fire, by %s", qPrintable(column))
+                << wanted << order << column << QString();
         }
         // An element text that begins another: the joined texts are compared.
         QTest::newRow("any combination, by elements one of which begins another")
@@ -281,8 +277,11 @@ private slots:
             {"longer than any name", u"anganganganganganganganganganganganganganganganganganganganganganganganganang"_s},
             {"nothing holds it", u"zz"_s},
         };
+        orv::GenerationRequest wanted = request(GenerationMode::AnyCombination);
+        wanted.filters.wantedElements = {u"火"_s};
         for (const auto &[name, text] : texts) {
             QTest::addRow("any combination, %s", name) << request(GenerationMode::AnyCombination) << text;
+            QTest::addRow("any, wanted fire, %s", name) << wanted << text;
             QTest::addRow("one character, %s", name) << request(GenerationMode::OneByTone, 2) << text;
         }
     }
@@ -299,6 +298,136 @@ private slots:
         const QList<qint64> expected = generatedOrder(u"id"_s, grid.conditions().join(u" AND "_s), grid.params());
         QCOMPARE(asList(store.select(Order::Pinyin, found)), expected);
         QCOMPARE(found.count(), qint64(expected.size()));
+    }
+
+    // The best-first order's tables give every pair the score the analysis
+    // gives it, whatever counts.
+    void pairScoresEqualScore_data()
+    {
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QStringList>("elements");
+        QTest::addColumn<bool>("fiveGrids");
+        QTest::newRow("default parts") << QString() << QStringList() << false;
+        QTest::newRow("a wanted sex") << u"女"_s << QStringList() << false;
+        QTest::newRow("wanted elements") << QString() << QStringList{u"水"_s, u"木"_s} << false;
+        QTest::newRow("five grids") << QString() << QStringList() << true;
+        QTest::newRow("everything") << u"男"_s << QStringList{u"火"_s} << true;
+    }
+    void pairScoresEqualScore()
+    {
+        QFETCH(QString, sex);
+        QFETCH(QStringList, elements);
+        QFETCH(bool, fiveGrids);
+        const QList<orv::CharacterFacts> characters = scoringCharacters();
+        orv::ScoreOptions options = orv::scoreOptionsFor(elements, fiveGrids);
+        options.wantedSex = sex;
+        const orv::ScoreContext context(characters.mid(0, 2), options); // 欧阳's sounds
+        std::vector<orv::CharacterPartial> partials;
+        for (const orv::CharacterFacts &c : characters)
+            partials.push_back(context.partial(c));
+        const orv::PairScores pairs(context, partials);
+        QStringList differ;
+        for (size_t a = 0; a < partials.size(); ++a)
+            for (size_t b = 0; b < partials.size(); ++b)
+                if (const int want = context.score(partials[a], partials[b]); pairs.score(a, b) != want)
+                    differ << u"%1 %2: %3, not %4"_s.arg(characters[int(a)].toneless, characters[int(b)].toneless)
+                                  .arg(pairs.score(a, b))
+                                  .arg(want);
+        QCOMPARE(differ, QStringList());
+    }
+
+    // A candidate found by its name and pinyin is the generator's row of
+    // them; a name that is no candidate is not found.
+    void find_data()
+    {
+        QTest::addColumn<orv::GenerationRequest>("request");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("py");
+        QTest::addColumn<bool>("found");
+        const orv::GenerationRequest any = request(GenerationMode::AnyCombination);
+        QTest::newRow("two characters") << any << u"博丹"_s << u"bódān"_s << true;
+        QTest::newRow("a doubled name") << any << u"晨晨"_s << u"chénchén"_s << true;
+        QTest::newRow("first character, one reading") << any << u"行博"_s << u"xíngbó"_s << true;
+        QTest::newRow("first character, the other reading") << any << u"行博"_s << u"hángbó"_s << true;
+        QTest::newRow("second character, the other reading") << any << u"博行"_s << u"bóháng"_s << true;
+        QTest::newRow("both polyphonic") << any << u"行行"_s << u"hángxíng"_s << true;
+        QTest::newRow("a reading the character lacks") << any << u"行博"_s << u"hàngbó"_s << false;
+        QTest::newRow("pinyin of another name") << any << u"博丹"_s << u"bódan"_s << false;
+        QTest::newRow("one character among two") << any << u"博"_s << u"bó"_s << false;
+        QTest::newRow("three characters") << any << u"博丹丹"_s << u"bódāndān"_s << false;
+        QTest::newRow("nothing") << any << QString() << QString() << false;
+        const orv::GenerationRequest tones = request(GenerationMode::TwoByTones, 2, u"1"_s);
+        QTest::newRow("two by tones, kept") << tones << u"博丹"_s << u"bódān"_s << true;
+        QTest::newRow("two by tones, first of another tone") << tones << u"丹博"_s << u"dānbó"_s << false;
+        orv::GenerationRequest wanted = request(GenerationMode::AnyCombination);
+        wanted.filters.wantedElements = {u"火"_s};
+        QTest::newRow("wanted element in the second only") << wanted << u"博丹"_s << u"bódān"_s << true;
+        QTest::newRow("wanted element in neither") << wanted << u"博行"_s << u"bóxíng"_s << false;
+        const orv::GenerationRequest one = request(GenerationMode::OneByTone, 2);
+        QTest::newRow("one character") << one << u"博"_s << u"bó"_s << true;
+        QTest::newRow("one character, the other reading") << one << u"行"_s << u"háng"_s << true;
+        QTest::newRow("one character of another tone") << one << u"丹"_s << u"dān"_s << false;
+        QTest::newRow("two characters among one") << one << u"博博"_s << u"bóbó"_s << false;
+    }
+    void find()
+    {
+        QFETCH(orv::GenerationRequest, request);
+        QFETCH(QString, name);
+        QFETCH(QString, py);
+        QFETCH(bool, found);
+        orv::Generate(m_db, request);
+        const QList<qint64> expected = generatedOrder(u"id"_s, u"Name=?1 AND PY=?2"_s, {name, py});
+        QCOMPARE(!expected.isEmpty(), found);
+        const CandidateStore store = CandidateStore::build(m_db, request);
+        const std::optional<qint64> got = store.find(name, py);
+        QCOMPARE(got.has_value(), found);
+        if (found) {
+            QCOMPARE(*got, expected.first());
+            const orv::StoreRow row = store.row(*got);
+            QCOMPARE(row.name.toString(), name);
+            QCOMPARE(row.py.toString(), py);
+        }
+    }
+
+    // The build tells its progress from 0 to 1000; told to stop at any of
+    // its reports it gives an empty store that says it was stopped.
+    void buildStops()
+    {
+        const orv::GenerationRequest r = request(GenerationMode::AnyCombination);
+        QList<int> seen;
+        const CandidateStore whole = CandidateStore::build(m_db, r, [&seen](int permille) {
+            seen << permille;
+            return true;
+        });
+        QVERIFY(!whole.stopped());
+        QVERIFY(whole.size() > 0);
+        QCOMPARE(seen.first(), 0);
+        QCOMPARE(seen.last(), 1000);
+        QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+        for (int stopAt = 0; stopAt < seen.size(); ++stopAt) {
+            int calls = 0;
+            const CandidateStore store = CandidateStore::build(m_db, r, [&calls, stopAt](int) { return calls++ < stopAt; });
+            QVERIFY(store.stopped());
+            QCOMPARE(store.size(), 0);
+            QCOMPARE(calls, stopAt + 1);
+        }
+    }
+
+    // The orders' memory: growing past the huge-page size moves every number
+    // over; a vector made with a value holds it everywhere.
+    void largeVector()
+    {
+        orv::LargeVector<quint32> grown;
+        const quint32 n = 3u << 20; // 12 MB, reallocated from small to huge pages on the way
+        for (quint32 i = 0; i < n; ++i)
+            grown.push_back(i * 2654435761u);
+        QCOMPARE(grown.size(), size_t(n));
+        bool same = true;
+        for (quint32 i = 0; i < n; ++i)
+            same = same && grown[i] == i * 2654435761u;
+        QVERIFY(same);
+        const orv::LargeVector<quint8> filled(n, quint8(7));
+        QVERIFY(std::all_of(filled.cbegin(), filled.cend(), [](quint8 v) { return v == 7; }));
     }
 
     // The chosen marks, in any prepared order.
