@@ -125,6 +125,8 @@ private:
     double evaluate(const CharacterPartial *const *given, int count, double *parts, Notes &notes) const;
     [[nodiscard]] bool counts(ScorePart part) const { return m_counts[size_t(part)]; }
     [[nodiscard]] int scaled(double points) const;
+    // Each part's points for a two-character given name (no notes).
+    void partsOf(const CharacterPartial &first, const CharacterPartial &second, double *parts) const;
     [[nodiscard]] QString partReason(ScorePart part, const QList<CharacterFacts> &full,
                                      const QList<CharacterFacts> &given, const QList<ScoreNote> &notes) const;
 
