@@ -311,6 +311,56 @@ private slots:
         QCOMPARE(integrity(), u"ok"_s);
         verifyMessages(dialogsA);
     }
+
+    // An any-combination run is held in memory: a copy starting meanwhile
+    // makes it again from the file's record, with its marks; a later run in
+    // another copy replaces it, and the first copy says so instead of choosing.
+    void heldRunInSecondCopies()
+    {
+        ScriptedDialogs dialogsA, dialogsB, dialogsC;
+        auto a = start(dialogsA);
+        dialogsA.answers = {true};
+        a->suiEdit1->setText(u"欧阳"_s);
+        a->suiButton4->click();
+        const qint64 held = a->ADOQuery2.rowCount();
+        QVERIFY(held > 5);
+        QCOMPARE(candidates(), QStringList()); // held, not written
+        chooseFirst(*a);
+        const QString first = a->ADOQuery2.row(0).name;
+        QCOMPARE(candidates(), QStringList{first + u"|1"_s});
+
+        auto b = start(dialogsB);
+        QCOMPARE(b->ADOQuery2.mapping(), orv::CandidateView::Mapping::Held);
+        QCOMPARE(b->ADOQuery2.rowCount(), held);
+        QCOMPARE(b->ADOQuery2.row(0).name, first);
+        QVERIFY(b->ADOQuery2.row(0).flag);
+        QVERIFY(!b->ADOQuery2.row(1).flag);
+        QVERIFY(b->close());
+        QCOMPARE(candidates(), QStringList{first + u"|1"_s}); // a still runs
+
+        auto c = start(dialogsC);
+        generate(*c, dialogsC); // two characters by tones, written into tName
+        QVERIFY(dialogsC.texts(u"error"_s).isEmpty());
+        QVERIFY(c->close());
+        const QStringList refilled = candidates();
+        QVERIFY(refilled.size() > 1);
+
+        const QString memo = a->Memo2->toPlainText();
+        a->ADOQuery2.setCurrentPosition(1);
+        a->suiDBGrid1CellClick();
+        a->guarded([&] { a->suiDBGrid1DblClick(); });
+        QCOMPARE(dialogsA.texts(u"inform"_s).size(), 1);
+        QVERIFY(dialogsA.texts(u"inform"_s)[0].contains(u"另一个 Orvasel 窗口"_s));
+        QCOMPARE(candidates(), refilled); // nothing marked
+        QCOMPARE(a->Memo2->toPlainText(), memo); // nothing shortlisted
+        QVERIFY(!a->ADOQuery2.held()); // shows what the file holds now
+        QCOMPARE(a->ADOQuery2.rowCount(), refilled.size());
+        QVERIFY(a->close());
+        QCOMPARE(candidates(), QStringList()); // the last copy empties them
+        QCOMPARE(rows(dataPath(), u"select count(*) from tRun"_s), QStringList{u"0"_s});
+        QCOMPARE(integrity(), u"ok"_s);
+        verifyMessages(dialogsA);
+    }
 };
 
 ORVASEL_GUI_TEST_MAIN(TestFaults)
