@@ -59,6 +59,7 @@ int main(int argc, char **argv)
                                    u"names (generate two-character names, tones 2 and 1), "
                                    "analysis (the same, best first, the first name in the analysis panel, saved "
                                    "beside --out as NAME-panel.png), "
+                                   "any (any combination, held in memory, best first, the first name clicked), "
                                    "birth (the birth-time panel for 2026-02-04 05:00), "
                                    "classics (诗词取名 over every book, the first name clicked, its line shown) or "
                                    "compare (the same names best first, the first three shortlisted and compared "
@@ -102,6 +103,19 @@ int main(int argc, char **argv)
         window.findChild<orv::PoemSourceView *>()->bClassics->click();
         err << "orvasel-shot: 诗词取名 wrote " << window.ADOQuery2.rowCount() << " names in " << clock.elapsed()
             << " ms\n";
+    } else if (parser.value(scene) == u"any") {
+        // Any combination, held in memory, then best first.
+        window.suiEdit1->setText(parser.value(surname));
+        QElapsedTimer clock;
+        clock.start();
+        window.suiButton4->click();
+        err << "orvasel-shot: any combination listed " << window.ADOQuery2.rowCount() << " names in "
+            << clock.elapsed() << " ms\n";
+        clock.restart();
+        window.N8->trigger();
+        err << "orvasel-shot: best first in " << clock.elapsed() << " ms\n";
+        QTest::mouseClick(window.suiDBGrid1->viewport(), Qt::LeftButton, {},
+                          window.suiDBGrid1->visualRect(window.DataSource1->index(0, 0)).center());
     } else if (parser.value(scene) == u"names" || analysis || compare) {
         window.suiEdit1->setText(parser.value(surname));
         window.suiSpinEdit1->setValue(2);

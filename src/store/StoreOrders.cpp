@@ -7,13 +7,14 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 namespace orv {
 
 namespace {
 
-constexpr qint64 ProgressEvery = 1 << 20;
+constexpr qint64 ProgressEvery = 1 << 18; // about 10 ms of counting
 
 // Counts the work of a build and calls progress now and then.
 class Ticker
@@ -308,11 +309,21 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
             firstPlace[firstRanks[i]] = quint32(i);
         for (size_t j = 0; j < columns; ++j)
             secondPlace[secondRanks[j]] = quint32(j);
-        std::vector<std::pair<QByteArray, quint32>> joined;
+        // Short texts: std::string keeps them without allocating.
+        std::vector<std::pair<std::string, quint32>> joined;
         joined.reserve(firstRanks.size() * columns);
-        for (size_t i = 0; i < firstRanks.size(); ++i)
-            for (size_t j = 0; j < columns; ++j)
-                joined.emplace_back(distinct[firstRanks[i] - 1] + distinct[secondRanks[j] - 1], quint32(i * columns + j));
+        for (size_t i = 0; i < firstRanks.size(); ++i) {
+            const QByteArray &head = distinct[firstRanks[i] - 1];
+            for (size_t j = 0; j < columns; ++j) {
+                const QByteArray &tail = distinct[secondRanks[j] - 1];
+                std::string text;
+                text.reserve(size_t(head.size() + tail.size()));
+                text.append(head.constData(), size_t(head.size())).append(tail.constData(), size_t(tail.size()));
+                joined.emplace_back(std::move(text), quint32(i * columns + j));
+            }
+        }
+        if (progress && !progress(0))
+            return false;
         std::sort(joined.begin(), joined.end());
         std::vector<quint32> cellRank(joined.size());
         quint32 next = 0;
@@ -325,6 +336,9 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
             const quint32 r = secondRank(second);
             return r == 0 ? 0 : cellRank[size_t(firstPlace[rank[first]]) * columns + secondPlace[r]];
         };
+        // The ranking took a moment of its own.
+        if (progress && !progress(0))
+            return false;
         Ticker ticker(progress, 2 * qint64(n));
         if (countingSort(size_t(next) + 1, key, out, ticker))
             return true;
