@@ -201,7 +201,7 @@ void CandidateView::listInWorker(const QString &sql)
     });
     std::unique_lock lock(listing.mutex);
     while (!listing.done) {
-        listing.finished.wait_for(lock, std::chrono::milliseconds(100));
+        listing.finished.wait_for(lock, std::chrono::milliseconds(ReportEveryMs));
         if (listing.done)
             break;
         lock.unlock();

@@ -2,8 +2,6 @@
 
 #include "CandidateQuery.h"
 
-#include <QString>
-
 #include <functional>
 
 namespace orv {
