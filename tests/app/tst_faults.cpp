@@ -98,6 +98,20 @@ class TestFaults : public QObject
         w.suiDBGrid1CellClick();
         w.guarded([&] { w.suiDBGrid1DblClick(); });
     }
+    // A double click in a copy whose list another copy replaced says so,
+    // marks and shortlists nothing, and shows what the file holds now.
+    void refusesAReplacedList(TFName &w, const ScriptedDialogs &dialogs, const QStringList &fileHolds)
+    {
+        const QString memo = w.Memo2->toPlainText();
+        w.ADOQuery2.setCurrentPosition(1);
+        w.suiDBGrid1CellClick();
+        w.guarded([&] { w.suiDBGrid1DblClick(); });
+        QCOMPARE(dialogs.texts(u"inform"_s).size(), 1);
+        QVERIFY(dialogs.texts(u"inform"_s)[0].contains(u"另一个 Orvasel 窗口"_s));
+        QCOMPARE(candidates(), fileHolds);
+        QCOMPARE(w.Memo2->toPlainText(), memo);
+        QCOMPARE(w.ADOQuery2.rowCount(), fileHolds.size());
+    }
     static void generate(TFName &w, ScriptedDialogs &dialogs, const QString &surname = u"欧阳"_s)
     {
         dialogs.answers = {true};
@@ -296,15 +310,7 @@ private slots:
         QVERIFY(c->close());
         QCOMPARE(candidates(), refilled); // a still runs
 
-        const QString memo = a->Memo2->toPlainText();
-        a->ADOQuery2.setCurrentPosition(1);
-        a->suiDBGrid1CellClick();
-        a->guarded([&] { a->suiDBGrid1DblClick(); });
-        QCOMPARE(dialogsA.texts(u"inform"_s).size(), 1);
-        QVERIFY(dialogsA.texts(u"inform"_s)[0].contains(u"另一个 Orvasel 窗口"_s));
-        QCOMPARE(candidates(), refilled); // nothing marked
-        QCOMPARE(a->Memo2->toPlainText(), memo); // nothing shortlisted
-        QCOMPARE(a->ADOQuery2.rowCount(), refilled.size()); // shows what the file holds
+        refusesAReplacedList(*a, dialogsA, refilled);
         QVERIFY(a->close());
         QCOMPARE(candidates(), QStringList()); // the last copy empties them
         QCOMPARE(stored(), QStringList{Surname});
@@ -345,16 +351,8 @@ private slots:
         const QStringList refilled = candidates();
         QVERIFY(refilled.size() > 1);
 
-        const QString memo = a->Memo2->toPlainText();
-        a->ADOQuery2.setCurrentPosition(1);
-        a->suiDBGrid1CellClick();
-        a->guarded([&] { a->suiDBGrid1DblClick(); });
-        QCOMPARE(dialogsA.texts(u"inform"_s).size(), 1);
-        QVERIFY(dialogsA.texts(u"inform"_s)[0].contains(u"另一个 Orvasel 窗口"_s));
-        QCOMPARE(candidates(), refilled); // nothing marked
-        QCOMPARE(a->Memo2->toPlainText(), memo); // nothing shortlisted
-        QVERIFY(!a->ADOQuery2.held()); // shows what the file holds now
-        QCOMPARE(a->ADOQuery2.rowCount(), refilled.size());
+        refusesAReplacedList(*a, dialogsA, refilled);
+        QVERIFY(!a->ADOQuery2.held());
         QVERIFY(a->close());
         QCOMPARE(candidates(), QStringList()); // the last copy empties them
         QCOMPARE(rows(dataPath(), u"select count(*) from tRun"_s), QStringList{u"0"_s});
