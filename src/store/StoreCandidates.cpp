@@ -12,31 +12,18 @@ std::optional<CandidateStore::Order> StoreCandidates::orderFor(const CandidateQu
     using O = CandidateStore::Order;
     // The candidate numbers are dictionary order, which is the table order a
     // run lays rows down in; every pyKey differs, so the texts never decide.
+    // Of the orders by one column, the store counts best first downward and
+    // the others upward.
     switch (query.order) {
     case CandidateOrder::Table:
     case CandidateOrder::Name:
     case CandidateOrder::NamePy:
     case CandidateOrder::Py: return O::Pinyin;
-    case CandidateOrder::Score:
-        if (query.descending)
-            return O::ScoreBestFirst;
-        break;
-    case CandidateOrder::Wuxing:
-        if (!query.descending)
-            return O::Elements;
-        break;
-    case CandidateOrder::Strokes:
-        if (!query.descending)
-            return O::Strokes;
-        break;
-    case CandidateOrder::Py1:
-        if (!query.descending)
-            return O::TonelessPinyin;
-        break;
-    case CandidateOrder::Xiong:
-        if (!query.descending)
-            return O::Mark;
-        break;
+    case CandidateOrder::Score: return query.descending ? std::optional(O::ScoreBestFirst) : std::nullopt;
+    case CandidateOrder::Py1: return query.descending ? std::nullopt : std::optional(O::TonelessPinyin);
+    case CandidateOrder::Wuxing: return query.descending ? std::nullopt : std::optional(O::Elements);
+    case CandidateOrder::Strokes: return query.descending ? std::nullopt : std::optional(O::Strokes);
+    case CandidateOrder::Xiong: return query.descending ? std::nullopt : std::optional(O::Mark);
     }
     return std::nullopt;
 }

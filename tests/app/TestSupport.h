@@ -100,6 +100,19 @@ inline void addSmallDictionary(orv::Database &db)
             "INSERT INTO TXing VALUES('丹','dān','1','4','火','0');"_s);
 }
 
+// Three candidates in (Name, py) order — 丁, 七 (chosen), 七万 (mark 2) —
+// and the dictionary rows their details read (万 in two readings).
+inline void addThreeCandidates(orv::Database &db)
+{
+    using namespace Qt::StringLiterals;
+    db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) VALUES"
+            "('七','qī',1,'qi',2,'0','','0','金','seven'),('万','wàn',4,'wan',3,'0','','0','水','many'),"
+            "('万','mò',4,'mo',3,'1','','0','水','surname')"_s);
+    db.exec(u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag) VALUES"
+            "('丁','dīng','1','ding','火',2,'0','',0,0),('七','qī','1','qi','金',2,'0','',0,1),"
+            "('七万','qīwàn','14','qiwan','金水',5,'00','',2,0)"_s);
+}
+
 // The first column of every row a statement gives on the data file, as text.
 inline QStringList firstColumn(const QString &dataFile, const QString &sql)
 {

@@ -38,12 +38,7 @@ class TestBrowserWindow : public QObject
     {
         makeDataFile(dataPath());
         orv::Database db(dataPath());
-        db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) VALUES"
-                "('七','qī',1,'qi',2,'0','','0','金','seven'),('万','wàn',4,'wan',3,'0','','0','水','many'),"
-                "('万','mò',4,'mo',3,'1','','0','水','surname')"_s);
-        db.exec(u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag) VALUES"
-                "('丁','dīng','1','ding','火',2,'0','',0,0),('七','qī','1','qi','金',2,'0','',0,1),"
-                "('七万','qīwàn','14','qiwan','金水',5,'00','',2,0)"_s);
+        addThreeCandidates(db);
         if (more > 0)
             db.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
                     "INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag) "

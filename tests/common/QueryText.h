@@ -15,15 +15,16 @@ inline QStringList firstColumnOf(orv::Database &db, const QString &sql)
     return out;
 }
 
-// Every row as its columns' texts joined by '|'.
-inline QStringList rowsOf(orv::Database &db, const QString &sql)
+// Every row as its columns' texts joined by '|', a null as the given text
+// (empty unless a test tells null from empty).
+inline QStringList rowsOf(orv::Database &db, const QString &sql, const QString &null = QString())
 {
     orv::Statement st = db.prepare(sql);
     QStringList out;
     while (st.step()) {
         QStringList cells;
         for (int i = 0; i < st.columnCount(); ++i)
-            cells << st.text(i);
+            cells << (st.isNull(i) ? null : st.text(i));
         out << cells.join(u'|');
     }
     return out;

@@ -1,3 +1,5 @@
+#include "../common/QueryText.h"
+
 #include "Database.h"
 #include "DictionaryFacts.h"
 #include "Exclusion.h"
@@ -60,11 +62,6 @@ orv::ExclusionBoxes boxes(std::initializer_list<int> checkBoxNumbers)
     return b;
 }
 
-QString cell(const QVariant &v)
-{
-    return v.isNull() ? u"∅"_s : v.toString();
-}
-
 } // namespace
 
 class TestNaming : public QObject
@@ -77,16 +74,8 @@ class TestNaming : public QObject
     // Candidate rows as "Name|PY|YD|py1|wuxing|strokes|fnORln|sex|xiong", in the given order.
     QStringList candidates(const QString &order)
     {
-        orv::Statement st = m_db.prepare(
-            u"SELECT Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong FROM tName ORDER BY "_s + order);
-        QStringList out;
-        while (st.step()) {
-            QStringList cells;
-            for (int i = 0; i < 9; ++i)
-                cells << cell(st.value(i));
-            out << cells.join(u'|');
-        }
-        return out;
+        return rowsOf(m_db, u"SELECT Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong FROM tName ORDER BY "_s + order,
+                      u"∅"_s);
     }
 
     orv::GenerationRequest request(GenerationMode mode, orv::ExclusionBoxes ex, int first = 2,

@@ -3,6 +3,7 @@
 // marks as the generator's table; marks written into tName; the run made
 // again from its record with its marks.
 #include "StoreFixture.h"
+#include "../common/QueryText.h"
 
 #include "CandidateView.h"
 #include "HeldRun.h"
@@ -38,19 +39,6 @@ void choose(CandidateView &view, const QStringList &names)
     for (qint64 p = 0; p < view.rowCount(); ++p)
         if (names.contains(view.row(p).name))
             view.setFlag(p, true);
-}
-
-QStringList rowsOf(Database &db, const QString &sql)
-{
-    orv::Statement st = db.prepare(sql);
-    QStringList out;
-    while (st.step()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i)
-            cells << (st.isNull(i) ? u"∅"_s : st.value(i).toString());
-        out << cells.join(u'|');
-    }
-    return out;
 }
 
 const QString ChosenColumns = u"SELECT Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag,pyKey,score FROM tName"_s;
@@ -152,7 +140,7 @@ private slots:
         QCOMPARE(rowsOf(m_held, u"SELECT count(*) FROM tName"_s), QStringList{u"0"_s});
         choose(held, {u"安丹"_s, u"行行"_s});
         const QString chosen = ChosenColumns + u" WHERE Flag=1 ORDER BY pyKey"_s;
-        QCOMPARE(rowsOf(m_held, chosen), rowsOf(m_table, chosen));
+        QCOMPARE(rowsOf(m_held, chosen, u"∅"_s), rowsOf(m_table, chosen, u"∅"_s));
         QVERIFY(rowsOf(m_held, chosen).size() >= 3); // 行行 in more than one pair of readings
 
         for (qint64 p = 0; p < held.rowCount(); ++p)

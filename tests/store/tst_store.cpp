@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "../common/QueryText.h"
 
 #include "CandidateQuery.h"
 #include "CandidateStore.h"
@@ -59,9 +60,11 @@ QList<orv::CharacterFacts> scoringCharacters()
     return out;
 }
 
+const QString Null = u"∅"_s;
+
 QString cell(const QVariant &v)
 {
-    return v.isNull() ? u"∅"_s : v.toString();
+    return v.isNull() ? Null : v.toString();
 }
 
 QString storeRow(const orv::StoreRow &r)
@@ -83,16 +86,8 @@ class TestStore : public QObject
     // The generator's rows in the given order, each as the store shows one.
     QStringList generated(const QString &order)
     {
-        orv::Statement st = m_db.prepare(
-            u"SELECT Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey,score FROM tName ORDER BY "_s + order);
-        QStringList out;
-        while (st.step()) {
-            QStringList cells;
-            for (int i = 0; i < 11; ++i)
-                cells << cell(st.value(i));
-            out << cells.join(u'|');
-        }
-        return out;
+        return rowsOf(m_db, u"SELECT Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey,score FROM tName ORDER BY "_s + order,
+                      Null);
     }
 
     // tName's ids in an order (with its ties in id order), as candidate numbers:
