@@ -1,9 +1,11 @@
 // orvasel-dict: makes data.db's tables and builds the character dictionary tWord
 // from Unihan and the project's curated lists.
+#include "AppPaths.h"
 #include "DataFileCheck.h"
 #include "DictionaryBuilder.h"
 #include "Error.h"
 #include "PoetryBuilder.h"
+#include "Repair.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,11 +46,11 @@ int main(int argc, char **argv)
     options.listsDir = parser.value(lists);
     options.maxLevel = parser.isSet(level3) ? 3 : 2;
     try {
-        // A damaged file cannot be rebuilt in place: it is kept aside and a fresh one made.
-        const QString aside = orv::moveDamagedDataFileAside(parser.value(output));
-        if (!aside.isEmpty())
-            err << "orvasel-dict: " << parser.value(output) << " is damaged; moved it to " << aside
-                << " and building a fresh one\n";
+        // A damaged file cannot be rebuilt in place: it is kept aside, a fresh
+        // one made, and what it still gives of the user's tables copied over.
+        const orv::RepairReport repair = orv::repairDamagedDataFile(parser.value(output));
+        if (!repair.aside.isEmpty())
+            err << "orvasel-dict：" << orv::repairReportText(repair);
         const orv::dict::BuildSummary s = orv::dict::buildDictionary(parser.value(output), options);
         if (!parser.isSet(quiet)) {
             out << "orvasel-dict: " << s.rows << " rows for " << s.characters << " characters (" << s.level3
@@ -72,8 +74,16 @@ int main(int argc, char **argv)
             for (const QString &check : s.checks)
                 out << "    " << check << '\n';
         }
-        if (parser.isSet(poetry)) {
-            const orv::dict::PoetrySummary p = orv::dict::buildPoetry(parser.value(output), parser.value(poetry));
+        // A repaired file gets its classics back from the corpus the set-up
+        // fetched, when it is at hand.
+        QString corpus = parser.value(poetry);
+        if (corpus.isEmpty() && !repair.aside.isEmpty())
+            corpus = orv::AppPaths::poetryFolder();
+        if (!repair.aside.isEmpty() && corpus.isEmpty())
+            err << "orvasel-dict：没有找到古诗文（chinese-poetry），“诗词取名”暂时不能用；"
+                   "取得后加 --poetry <文件夹> 再运行一次这条命令。\n";
+        if (!corpus.isEmpty()) {
+            const orv::dict::PoetrySummary p = orv::dict::buildPoetry(parser.value(output), corpus);
             if (!parser.isSet(quiet)) {
                 out << "  tPoem: " << p.rows << " lines:";
                 for (const auto &[book, rows] : p.perBook)

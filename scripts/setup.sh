@@ -36,7 +36,8 @@ if ((${#missing[@]})); then
 fi
 
 # The lines of the classics: exactly chinese-poetry 2.0.1 (MIT) from the npm
-# registry, kept outside the repository and fetched once.
+# registry, kept outside the repository and fetched once (the version is
+# also named in src/data/CMakeLists.txt, where the repair looks for it).
 poetry="${XDG_CACHE_HOME:-$HOME/.cache}/orvasel/chinese-poetry-2.0.1"
 if [ ! -f "$poetry/node_modules/chinese-poetry/package.json" ]; then
   echo "setup: fetching chinese-poetry 2.0.1 into $poetry"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Element.h"
+
 #include <QString>
 
 namespace orv {
@@ -24,12 +26,5 @@ struct CharacterFacts
     QString gloss;          // our short Chinese gloss, may be empty
     int pyOrder = 0;        // position in dictionary order: pinyin, tone, strokes
 };
-
-// The five elements in the order the generating cycle runs:
-// 木 → 火 → 土 → 金 → 水 → 木. None for an unknown element.
-enum class Element : quint8 { Wood, Fire, Earth, Metal, Water, None };
-
-[[nodiscard]] Element elementFromText(const QString &text);
-[[nodiscard]] QString elementText(Element element);
 
 } // namespace orv

@@ -68,40 +68,6 @@ int relationPoints(Relation r)
 
 } // namespace
 
-Element elementFromText(const QString &text)
-{
-    if (text == u"木"_s)
-        return Element::Wood;
-    if (text == u"火"_s)
-        return Element::Fire;
-    if (text == u"土"_s)
-        return Element::Earth;
-    if (text == u"金"_s)
-        return Element::Metal;
-    if (text == u"水"_s)
-        return Element::Water;
-    return Element::None;
-}
-
-QString elementText(Element element)
-{
-    switch (element) {
-    case Element::Wood:
-        return u"木"_s;
-    case Element::Fire:
-        return u"火"_s;
-    case Element::Earth:
-        return u"土"_s;
-    case Element::Metal:
-        return u"金"_s;
-    case Element::Water:
-        return u"水"_s;
-    case Element::None:
-        break;
-    }
-    return QString();
-}
-
 QString verdictText(Verdict verdict)
 {
     switch (verdict) {
@@ -154,8 +120,8 @@ Relation relation(Element from, Element to)
 {
     if (from == Element::None || to == Element::None || from == to)
         return Relation::Same;
-    const int a = int(from);
-    const int b = int(to);
+    const int a = cyclePosition(from);
+    const int b = cyclePosition(to);
     if ((a + 1) % 5 == b)
         return Relation::Generates;
     if ((b + 1) % 5 == a)

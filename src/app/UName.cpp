@@ -352,9 +352,8 @@ void TFName::suiDBGrid1DblClick()
     const std::optional<orv::CandidateBrowser::ChosenChange> change = m_browser->toggleChosen();
     if (!change)
         return;
-    const QString fullName = m_browser->fullName();
-    m_shortlist->setChosen(fullName, change->chosen);
-    m_web->navigateSearchPages(change->givenName, fullName);
+    m_shortlist->setChosen(change->fullName, change->chosen);
+    m_web->navigateSearchPages(change->givenName, change->fullName);
 }
 
 void TFName::suiDBGrid1DrawColumnCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)

@@ -141,14 +141,15 @@ bool currentRowGone(const CandidateView &view)
     const CandidateRow row = view.currentRow();
     if (!row.isValid())
         return false;
-    if (const HeldCandidates *held = view.held()) {
-        // Held candidates are gone when the file records another run, or
-        // none (a file from before held runs records none and keeps them).
-        if (!Schema::hasTable(*view.database(), u"tRun"_s))
-            return false;
-        Statement run = view.database()->prepare(u"SELECT token FROM tRun"_s);
-        return !run.step() || run.int64(0) != held->runToken();
-    }
+    // Every run records a token as it begins: the list is gone when the file
+    // records another run, or none. A file from before held runs keeps them;
+    // one from before tokens has its tName rows compared one by one.
+    Database &db = *view.database();
+    if (view.held() && !Schema::hasTable(db, u"tRun"_s))
+        return false;
+    const qint64 recorded = Schema::recordedRunToken(db);
+    if (view.held() || view.runToken() != 0 || recorded != 0)
+        return recorded != view.runToken();
     Statement now = view.database()->prepare(u"SELECT Name, PY FROM tName WHERE id=?"_s);
     now.bind(1, row.id);
     return !now.step() || now.text(0) != row.name || now.text(1) != row.py;

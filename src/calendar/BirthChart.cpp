@@ -26,7 +26,7 @@ QString Names(const QList<Element> &elements)
 {
     QStringList names;
     for (Element e : elements)
-        names.append(ElementName(e));
+        names.append(elementText(e));
     return names.join(u'、');
 }
 
@@ -34,7 +34,7 @@ QJsonArray NameArray(const QList<Element> &elements)
 {
     QJsonArray array;
     for (Element e : elements)
-        array.append(QString(ElementName(e)));
+        array.append(QString(elementText(e)));
     return array;
 }
 
@@ -99,7 +99,7 @@ QString ChartText(const BirthChart &chart)
                                          SolarTermName(chart.nextTerm), Seconds(chart.nextTermMoment));
     QStringList counts;
     for (int i = 0; i < kElementCount; ++i)
-        counts.append(u"%1 %2"_s.arg(ElementName(static_cast<Element>(i))).arg(CountText(e.counts[i])));
+        counts.append(u"%1 %2"_s.arg(elementText(static_cast<Element>(i))).arg(CountText(e.counts[i])));
     text += u"五行：%1（%2）\n"_s.arg(counts.join(u"  "_s),
                                      e.hiddenStems ? u"天干各 1，地支按藏干：本气 1、中气 0.5、余气 0.3"_s
                                                    : u"天干地支八字各计 1"_s);
@@ -144,7 +144,7 @@ QByteArray ChartJson(const BirthChart &chart)
     };
     QJsonObject counts;
     for (int i = 0; i < kElementCount; ++i)
-        counts[QString(ElementName(static_cast<Element>(i)))] = e.counts[i];
+        counts[QString(elementText(static_cast<Element>(i)))] = e.counts[i];
     root[u"elements"_s] = QJsonObject{
         {u"counts"_s, counts},
         {u"missing"_s, NameArray(e.missing)},

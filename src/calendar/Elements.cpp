@@ -6,11 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace orv {
 
-QChar ElementName(Element element)
-{
-    return u"金木水火土"_s.at(static_cast<int>(element));
-}
-
 Element StemElement(int stem)
 {
     static constexpr Element kElements[10] = {Element::Wood,  Element::Wood,  Element::Fire,  Element::Fire,

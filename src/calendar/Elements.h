@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Element.h"
 #include "Pillars.h"
 
 #include <QList>
@@ -9,11 +10,6 @@
 
 namespace orv {
 
-// The five elements in the order the dictionary lists them.
-enum class Element { Metal, Wood, Water, Fire, Earth };
-inline constexpr int kElementCount = 5;
-
-[[nodiscard]] QChar ElementName(Element element); // 金 木 水 火 土
 [[nodiscard]] Element StemElement(int stem);     // 甲乙 木, 丙丁 火, 戊己 土, 庚辛 金, 壬癸 水
 [[nodiscard]] Element BranchElement(int branch); // 寅卯 木, 巳午 火, 申酉 金, 亥子 水, 辰戌丑未 土
 

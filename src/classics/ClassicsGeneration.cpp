@@ -242,7 +242,7 @@ ClassicsResult GenerateFromClassics(Database &db, const ClassicsRequest &request
         Transaction setUp(db);
         SaveSurname(db, found.surname);
         SaveFilters(db, request.filters);
-        Schema::emptyCandidates(db);
+        Schema::startRun(db);
         setUp.commit();
     }
     Transaction fill(db);

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "LineNames.h"
 #include "PoemTable.h"
+#include "Surname.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -63,6 +64,8 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
         Database db(path);
         if (!classics::hasPoemTable(db))
             throw Error(u"%1 holds no lines of the classics; rebuild it with orvasel-dict --poetry"_s.arg(path));
+        if (!IsKnownSurname(db, surname))
+            throw Error(u"“%1”不是字典里的姓。%2"_s.arg(surname, QString::fromUtf16(BadSurnameMessage)));
         // The same conditions as the window's defaults: no inauspicious
         // character, each in the reading given names use.
         classics::ClassicsRequest request;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Element.h"
 #include "Error.h"
 
 #include <QCommandLineParser>
@@ -12,7 +13,6 @@
 namespace orv {
 class Database;
 class DictionaryFacts;
-enum class Element : quint8;
 struct ScoreOptions;
 }
 

@@ -133,8 +133,9 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
         Database db;
         openData(db, parser);
         const DictionaryFacts facts = DictionaryFacts::load(db);
-        if (LookupSurname(db, request.surname).word != request.surname || request.surname.toUcs4().size() > 2)
-            throw Error(u"字典里查不到姓“%1”"_s.arg(request.surname));
+        // The window's rule: a surname the dictionary marks as one.
+        if (!IsKnownSurname(db, request.surname))
+            throw Error(u"“%1”不是字典里的姓。%2"_s.arg(request.surname, QString::fromUtf16(BadSurnameMessage)));
         requireInDictionary(facts, request.fixed + request.avoid.join(QString()));
         const ScoreContext context(facts.surname(request.surname), options);
 

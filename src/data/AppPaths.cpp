@@ -20,17 +20,24 @@ Places choose(const QString &executableFile, const QString &userFolder, const Wr
 {
     const QFileInfo exe(executableFile);
     const QString exeFolder = exe.absolutePath();
-    if (writable(exeFolder))
-        return {exeFolder + u"/data.db"_s, exe.absoluteFilePath() + u".txt"_s, QString()};
+    const Places beside{exeFolder + u"/data.db"_s, exe.absoluteFilePath() + u".txt"_s, QString()};
+    const QString shipped = QDir::cleanPath(exeFolder + u"/../share/orvasel/data.db"_s);
+    if (QFileInfo::exists(beside.dataFile) || (!QFileInfo::exists(shipped) && writable(exeFolder)))
+        return beside;
     const QString user = QDir(userFolder).absolutePath();
-    return {user + u"/data.db"_s, user + u'/' + exe.fileName() + u".txt"_s,
-            QDir::cleanPath(exeFolder + u"/../share/orvasel/data.db"_s)};
+    return {user + u"/data.db"_s, user + u'/' + exe.fileName() + u".txt"_s, shipped};
+}
+
+QString userFolder()
+{
+    // Not AppDataLocation: that is named after each program (orvasel-name's
+    // would be ~/.local/share/orvasel-name), and all of them share one file.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/orvasel"_s;
 }
 
 Places forThisProgram()
 {
-    return choose(QCoreApplication::applicationFilePath(),
-                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return choose(QCoreApplication::applicationFilePath(), userFolder());
 }
 
 bool provideDataFile(const Places &places, QString *error)
@@ -40,7 +47,7 @@ bool provideDataFile(const Places &places, QString *error)
         return true;
     const QString folder = QFileInfo(places.dataFile).absolutePath();
     if (!QDir().mkpath(folder)) {
-        *error = u"Cannot make the folder %1."_s.arg(folder);
+        *error = u"无法建立文件夹 %1，请检查它的上级文件夹能否写入。"_s.arg(folder);
         return false;
     }
     // Copied under another name and renamed: an interrupted copy never looks
@@ -49,12 +56,12 @@ bool provideDataFile(const Places &places, QString *error)
     QFile::remove(part);
     QFile shipped(places.shippedDataFile);
     if (!shipped.copy(part)) {
-        *error = u"Cannot copy %1 to %2: %3."_s.arg(places.shippedDataFile, part, shipped.errorString());
+        *error = u"无法把字典 %1 复制到 %2：%3"_s.arg(places.shippedDataFile, part, shipped.errorString());
         QFile::remove(part);
         return false;
     }
     if (!QFile::rename(part, places.dataFile)) {
-        *error = u"Cannot rename %1 to %2."_s.arg(part, places.dataFile);
+        *error = u"无法把 %1 改名为 %2。"_s.arg(part, places.dataFile);
         QFile::remove(part);
         return false;
     }
@@ -76,9 +83,18 @@ QString shortlistFile()
     return forThisProgram().shortlistFile;
 }
 
+QString poetryFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                           + u"/orvasel/chinese-poetry-" ORVASEL_POETRY_VERSION ""_s;
+    return QFileInfo::exists(folder + u"/node_modules/chinese-poetry/package.json"_s) ? folder : QString();
+}
+
 QString makeDataFileCommand(const QString &path)
 {
-    return u"\"%1orvasel-dict\" --output \"%2\""_s.arg(executableFolder(), path);
+    const QString poetry = poetryFolder();
+    return u"\"%1orvasel-dict\" --output \"%2\""_s.arg(executableFolder(), path)
+           + (poetry.isEmpty() ? QString() : u" --poetry \"%1\""_s.arg(poetry));
 }
 
 } // namespace orv::AppPaths

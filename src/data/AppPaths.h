@@ -20,13 +20,23 @@ struct Places
     QString shippedDataFile; // the dictionary an installed program carries; empty beside the executable
 };
 
-// Beside the executable when its folder is writable (a build tree, a copy
-// run from a folder of its own); otherwise, as for an installed program, in
-// userFolder, with the dictionary shipped in <executable folder>/../share/orvasel.
+// Where the data file is:
+// - beside the executable when a data.db is there, writable or not (a copy
+//   on a read-only medium opens its own file read-only);
+// - else in userFolder when the program is installed (a dictionary is
+//   shipped in <executable folder>/../share/orvasel): nothing is ever written
+//   beside an installed executable, not even by root;
+// - else beside the executable when its folder is writable (a build tree, a
+//   new copy in a folder of its own), so the window says how to make it there;
+// - else in userFolder.
+// The shortlist lies beside the data file's executable name (<exe>.txt) in
+// the same place.
 [[nodiscard]] Places choose(const QString &executableFile, const QString &userFolder,
                             const WritableCheck &writable = isWritableFolder);
-// The places of the running program; its user folder is the user's data
-// folder (QStandardPaths::AppDataLocation).
+// The user's data folder of Orvasel, whichever of its programs asks
+// (~/.local/share/orvasel).
+[[nodiscard]] QString userFolder();
+// The places of the running program, over userFolder().
 [[nodiscard]] Places forThisProgram();
 
 // On the first run of an installed program the user folder has no data file:
@@ -41,7 +51,11 @@ QString executableFolder();
 // The running program's data file and shortlist file (forThisProgram()).
 QString dataFile();
 QString shortlistFile();
-// What a user runs to make the data file at path, for error messages.
+// The lines of the classics the set-up fetched (the chinese-poetry package in
+// the user's cache folder), when they are there; else empty.
+QString poetryFolder();
+// What a user runs to make the data file at path, for error messages: with
+// the classics when their corpus is at hand.
 QString makeDataFileCommand(const QString &path);
 
 } // namespace orv::AppPaths

@@ -1,5 +1,7 @@
 #include "CandidateView.h"
 
+#include "Schema.h"
+
 #include "CandidateSort.h"
 #include "Database.h"
 
@@ -155,6 +157,7 @@ void CandidateView::open()
     try {
         // The table's own order serves when nothing narrows the rows and the
         // order asked for is none or the order the rows were laid down in.
+        m_runToken = m_held ? m_held->runToken() : Schema::recordedRunToken(*m_db);
         if (m_held) {
             listHeld();
         } else if (!m_query.search && !chosenOnly() && !m_tableOrderBroken

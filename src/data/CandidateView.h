@@ -67,6 +67,9 @@ public:
     // Closes the view.
     void setHeld(std::shared_ptr<HeldCandidates> held);
     [[nodiscard]] HeldCandidates *held() const { return m_held.get(); }
+    // The run the view lists (tRun's token when it was opened, or the held
+    // run's); 0 when the file recorded none.
+    [[nodiscard]] qint64 runToken() const { return m_runToken; }
 
     // What the view lists. Closes the view.
     void setQuery(CandidateQuery query);
@@ -164,6 +167,7 @@ private:
 
     Database *m_db = nullptr;
     std::shared_ptr<HeldCandidates> m_held;
+    qint64 m_runToken = 0;
     QString m_sql;
     CandidateQuery m_query;
     bool m_tableOrderBroken = false; // a page showed the rows are not laid down in the query's order

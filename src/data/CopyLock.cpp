@@ -58,30 +58,47 @@ CopyLock::~CopyLock()
     }
 }
 
-int CopyLock::otherCopies()
+namespace {
+
+// The copies holding a lock file on dataFile, but the one named skip. A lock
+// file nobody holds belongs to a copy that ended: removed (while held, so a
+// copy starting now cannot be taken for it) when removeEnded is set.
+int countHolders(const QString &dataFile, const QString &skip, bool removeEnded, bool *foundEnded)
 {
-    const QFileInfo data(m_dataFile);
+    const QFileInfo data(dataFile);
     const QStringList names =
         QDir(data.absolutePath()).entryList({data.fileName() + u".*.lock"_s}, QDir::Files | QDir::Hidden);
     int running = 0;
     for (const QString &name : names) {
         const QString path = data.absoluteDir().filePath(name);
-        if (path == m_file)
+        if (path == skip)
             continue;
         const int fd = openLockFile(path, false);
         if (fd < 0)
             continue; // gone meanwhile
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // Nobody holds it: its copy has ended. Removed while held, so a
-            // copy starting now cannot be taken for it.
-            m_foundEnded = true;
-            QFile::remove(path);
+            *foundEnded = true;
+            if (removeEnded)
+                QFile::remove(path);
         } else {
             ++running;
         }
         ::close(fd);
     }
     return running;
+}
+
+} // namespace
+
+int CopyLock::otherCopies()
+{
+    return countHolders(m_dataFile, m_file, true, &m_foundEnded);
+}
+
+int CopyLock::runningCopies(const QString &dataFile)
+{
+    bool ended = false;
+    return countHolders(QFileInfo(dataFile).absoluteFilePath(), QString(), false, &ended);
 }
 
 void CopyLock::releaseAsUnfinished()

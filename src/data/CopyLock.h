@@ -26,6 +26,9 @@ public:
     // The other copies running now. Lock files left by copies that ended
     // without closing are removed on the way, and noted (see leftByEndedCopy).
     [[nodiscard]] int otherCopies();
+    // The copies running on dataFile now, asked from outside (a repair):
+    // nothing is taken or removed.
+    [[nodiscard]] static int runningCopies(const QString &dataFile);
     // Some copy ended without closing: its candidates were never emptied.
     [[nodiscard]] bool leftByEndedCopy() const { return m_foundEnded; }
 

@@ -28,6 +28,11 @@ enum class DataFileFault {
 // The file cannot be written (a read-only file or folder): what still works and what to do.
 [[nodiscard]] QString readOnlyDataFileMessage(const QString &path);
 
+// False when SQLite refuses the file as damaged or its quick check fails; a
+// file that cannot be opened for another reason (busy, missing) is not
+// called damaged.
+[[nodiscard]] bool dataFileIsWhole(const QString &path);
+
 // A damaged database file (one that SQLite refuses, or whose quick check
 // fails) is renamed to "<path>.damaged-<date and time>", its journal and log
 // with it, so that a fresh file can be made in its place. Returns the new

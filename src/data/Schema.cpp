@@ -2,6 +2,8 @@
 
 #include "Database.h"
 
+#include <QRandomGenerator>
+
 using namespace Qt::StringLiterals;
 
 namespace orv::Schema {
@@ -105,17 +107,20 @@ void createMissingTables(Database &db)
     // TFilter, so a copy that starts while they are shown makes them again.
     // One row; token tells one run from the next. tName keeps the run's
     // chosen names only, each under its candidate number plus one.
+    // Every run writes its row as it begins (held 0, the token only), so a
+    // copy can tell its list from one another copy made since; a held run
+    // then records its request (held 1).
     db.exec(u"CREATE TABLE IF NOT EXISTS tRun (token INTEGER NOT NULL, exclusion TEXT NOT NULL,"
-            " nameReadingsOnly INTEGER NOT NULL, fiveGrids INTEGER NOT NULL) STRICT;"_s);
+            " nameReadingsOnly INTEGER NOT NULL, fiveGrids INTEGER NOT NULL,"
+            " held INTEGER NOT NULL DEFAULT 1) STRICT;"_s);
+    if (!hasColumn(db, u"tRun"_s, u"held"_s))
+        db.exec(u"ALTER TABLE tRun ADD COLUMN held INTEGER NOT NULL DEFAULT 1;"_s);
     // A candidate table made before names had an order key gains it; its rows
     // (a killed run's leftovers) keep no key and sort by their texts.
     // Likewise the score (0–100) of a table made before names had one.
-    for (const QString &column : {u"pyKey"_s, u"score"_s}) {
-        Statement columns = db.prepare(u"SELECT count(*) FROM pragma_table_info('tName') WHERE name=?"_s);
-        columns.bind(1, column);
-        if (columns.step() && columns.int64(0) == 0)
+    for (const QString &column : {u"pyKey"_s, u"score"_s})
+        if (!hasColumn(db, u"tName"_s, column))
             db.exec(u"ALTER TABLE tName ADD COLUMN %1 INTEGER;"_s.arg(column));
-    }
 }
 
 QStringList missingParts(Database &db)
@@ -154,6 +159,38 @@ bool hasTable(Database &db, const QString &name)
     Statement exists = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
     exists.bind(1, name);
     return exists.step();
+}
+
+bool hasColumn(Database &db, const QString &table, const QString &column)
+{
+    Statement columns = db.prepare(u"SELECT count(*) FROM pragma_table_info(?) WHERE name=?"_s);
+    columns.bind(1, table);
+    columns.bind(2, column);
+    return columns.step() && columns.int64(0) > 0;
+}
+
+qint64 startRun(Database &db)
+{
+    emptyCandidates(db);
+    if (!hasTable(db, u"tRun"_s) || !hasColumn(db, u"tRun"_s, u"held"_s))
+        return 0; // a file from before: the rows themselves tell runs apart
+    const qint64 token = newRunToken();
+    db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids, held) VALUES(?,'',0,0,0)"_s, {token});
+    return token;
+}
+
+qint64 newRunToken()
+{
+    // Never 0, which stands for "no run recorded".
+    return qint64(QRandomGenerator::global()->generate64() >> 1) | 1;
+}
+
+qint64 recordedRunToken(Database &db)
+{
+    if (!hasTable(db, u"tRun"_s))
+        return 0;
+    Statement st = db.prepare(u"SELECT token FROM tRun"_s);
+    return st.step() ? st.int64(0) : 0;
 }
 
 void emptyCandidates(Database &db)

@@ -29,6 +29,18 @@ void createMissingTables(Database &db);
 // True when the file has the table (files made by older versions lack some).
 [[nodiscard]] bool hasTable(Database &db, const QString &name);
 
+// True when the table has the column.
+[[nodiscard]] bool hasColumn(Database &db, const QString &table, const QString &column);
+
+// Begins a run: empties the candidates and records a new run token in tRun
+// (in the caller's transaction); 0 for a file without tRun.held, whose runs
+// are told apart by their rows.
+qint64 startRun(Database &db);
+// A token for a run, never 0.
+[[nodiscard]] qint64 newRunToken();
+// The token of the run the file holds now, 0 for none.
+[[nodiscard]] qint64 recordedRunToken(Database &db);
+
 // Empties the candidates (tName), the sources of names taken from the
 // classics (tNameSource) and the record of a held run (tRun), when the file
 // has them.

@@ -410,7 +410,7 @@ SurnameRecord BeginRun(Database &db, const GenerationRequest &request, const Gen
         callbacks.surnameResolved(surname);
     SaveSurname(db, surname);
     SaveFilters(db, request.filters);
-    Schema::emptyCandidates(db);
+    Schema::startRun(db);
     setUp.commit();
     return surname;
 }

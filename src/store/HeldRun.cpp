@@ -5,7 +5,6 @@
 #include "Schema.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
 
@@ -117,7 +116,7 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &request, const Gen
         }
     }
     run.result.rows = store.size();
-    const qint64 token = qint64(QRandomGenerator::global()->generate64() >> 1);
+    const qint64 token = Schema::newRunToken();
     // A file from before held runs (told at start) serves the run; only a
     // second copy cannot make it again.
     if (Schema::hasTable(db, u"tRun"_s)) {
@@ -140,7 +139,10 @@ std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db)
     request.mode = GenerationMode::AnyCombination;
     qint64 token = 0;
     {
-        Statement st = db.prepare(u"SELECT token, exclusion, nameReadingsOnly, fiveGrids FROM tRun"_s);
+        // A run that wrote tName records its token only (held 0).
+        Statement st = db.prepare(Schema::hasColumn(db, u"tRun"_s, u"held"_s)
+                                      ? u"SELECT token, exclusion, nameReadingsOnly, fiveGrids FROM tRun WHERE held"_s
+                                      : u"SELECT token, exclusion, nameReadingsOnly, fiveGrids FROM tRun"_s);
         if (!st.step())
             return nullptr;
         token = st.int64(0);

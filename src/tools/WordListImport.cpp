@@ -48,11 +48,11 @@ private:
 qint64 wholeNumber(const QString &text)
 {
     if (text.trimmed().isEmpty())
-        throw Error(u"BF is empty"_s);
+        throw Error(u"笔画数（BF）是空的"_s);
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);
     if (!ok)
-        throw Error(u"BF \"%1\" is not a whole number"_s.arg(text));
+        throw Error(u"笔画数（BF）“%1”不是整数"_s.arg(text));
     return value;
 }
 
@@ -140,7 +140,7 @@ WordListImportResult ImportMemoLines(Database &db, WordListFormat format, const 
             insert->exec();
             result.storedLines << line;
         } catch (const Error &e) {
-            const QString message = u"Line %1 \"%2\": %3"_s.arg(i + 1).arg(line, e.message());
+            const QString message = u"第 %1 行“%2”：%3"_s.arg(i + 1).arg(line, e.message());
             // A full disk or an I/O error may end the whole transaction:
             // then no row of this run is stored.
             if (!db.inTransaction())

@@ -3,6 +3,8 @@
 // a Chinese sentence that says what to do, and the window closes.
 #include "TestSupport.h"
 
+#include "../common/DamagedFile.h"
+
 #include "CandidateModel.h"
 #include "DataFileCheck.h"
 #include "Skin.h"
@@ -316,6 +318,64 @@ private slots:
         QCOMPARE(stored(), QStringList{Surname});
         QCOMPARE(integrity(), u"ok"_s);
         verifyMessages(dialogsA);
+    }
+
+    // Two copies run lists of the same shape (one mode, one set of filters)
+    // for two surnames: the first copy's double click is refused though its
+    // row reads the same name and pinyin as the file's row at that place.
+    void sameShapeRunOfAnotherCopy()
+    {
+        ScriptedDialogs dialogsA, dialogsB;
+        auto a = start(dialogsA);
+        auto b = start(dialogsB);
+        generate(*a, dialogsA, u"欧阳"_s);
+        // Hidden while the other copy runs, as a window of another process
+        // would be: its grid reads nothing meanwhile.
+        a->hide();
+        generate(*b, dialogsB, u"华"_s);
+        a->show();
+        const QStringList bHolds = candidates();
+        QCOMPARE(a->ADOQuery2.row(1).name, b->ADOQuery2.row(1).name); // the same shape
+        refusesAReplacedList(*a, dialogsA, bHolds);
+        QVERIFY(!b->ADOQuery2.row(1).flag);
+        QCOMPARE(contents(shortlistPath()), m_shortlist);
+        QVERIFY(a->close());
+        QVERIFY(b->close());
+    }
+
+    // Un-choosing removes the line choosing wrote, though the surname edit
+    // was retyped since (without a new run).
+    void unchoosingAfterTheSurnameWasRetyped()
+    {
+        ScriptedDialogs dialogs;
+        auto w = start(dialogs);
+        generate(*w, dialogs, u"欧阳"_s);
+        chooseFirst(*w);
+        const QString chosen = u"欧阳"_s + w->ADOQuery2.row(0).name;
+        QCOMPARE(w->Memo2->toPlainText(), u"欧阳华\n"_s + chosen + u"\n"_s);
+        w->suiEdit1->setText(u"华"_s);
+        chooseFirst(*w); // the same row again: un-chosen
+        QVERIFY(!w->ADOQuery2.row(0).flag);
+        QCOMPARE(w->Memo2->toPlainText(), u"欧阳华\n"_s);
+        QCOMPARE(contents(shortlistPath()), m_shortlist);
+        QVERIFY(w->close());
+    }
+
+    // A data file that opens but whose pages are damaged: the close never
+    // says the file is whole, and tells how to repair it.
+    void closingOnADamagedPage()
+    {
+        fixture::fillWordList(dataPath(), 500); // a table the window never reads
+        QVERIFY(fixture::damageLastPage(dataPath()));
+        ScriptedDialogs dialogs;
+        auto w = start(dialogs);
+        QVERIFY(w->close());
+        const QStringList errors = dialogs.texts(u"error"_s);
+        QVERIFY(!errors.isEmpty());
+        for (const QString &e : errors)
+            QVERIFY2(!e.contains(u"完整"_s) && !e.contains(u"完好"_s), qPrintable(e));
+        QVERIFY2(errors.last().contains(u"损坏"_s) && errors.last().contains(u"orvasel-dict"_s), qPrintable(errors.last()));
+        verifyMessages(dialogs);
     }
 
     // An any-combination run is held in memory: a copy starting meanwhile

@@ -227,6 +227,18 @@ private slots:
         QCOMPARE(w->ADOQuery2.currentPosition(), 0);
         QVERIFY(w->ADOQuery2.currentRow().name.contains(u"死"_s)); // a new search, not the next 华
         QVERIFY(w->suiButton2->toolTip().contains(u"F3"_s));
+
+        // The same text again, but the grid now lists a sort of every name:
+        // F3 searches instead of stepping down the unrelated list.
+        w->Edit4->clear();
+        w->N1->trigger();
+        const qint64 all = w->ADOQuery2.rowCount();
+        QVERIFY(all > 11);
+        w->Edit4->setText(u"死"_s);
+        QTest::keyClick(w.get(), Qt::Key_F3);
+        QVERIFY(w->ADOQuery2.rowCount() < all);
+        QVERIFY(w->lStatus->text().startsWith(u"找到"_s));
+        QVERIFY(w->ADOQuery2.currentRow().name.contains(u"死"_s));
     }
 };
 

@@ -51,11 +51,11 @@ private slots:
         QTest::newRow("a bad flag stops at the first line, thrown")
             << WordListFormat::NewWord << u"张(火\n李(木"_s << u"x"_s << u"select Word from TnewWord"_s
             << QStringList() << u"张(火\n李(木"_s
-            << QStringList{u"Line 1 \"张(火\": BF \"x\" is not a whole number"_s} << QStringList();
+            << QStringList{u"第 1 行“张(火”：笔画数（BF）“x”不是整数"_s} << QStringList();
         QTest::newRow("strokes: each failure told, the rest stored")
             << WordListFormat::WordDesc2 << u"张（11划）\n李（木）\n钱（10划）"_s << u"1"_s
             << u"select Word || BF from TWordDesc2 order by rowid"_s << QStringList{u"张11"_s, u"钱10"_s}
-            << u"李（木）"_s << QStringList() << QStringList{u"Line 2 \"李（木）\": BF is empty"_s};
+            << u"李（木）"_s << QStringList() << QStringList{u"第 2 行“李（木）”：笔画数（BF）是空的"_s};
     }
     void importsTheLines()
     {

@@ -31,7 +31,7 @@ QString Names(const QList<Element> &elements)
 {
     QString names;
     for (Element e : elements)
-        names += ElementName(e);
+        names += elementText(e);
     return names;
 }
 

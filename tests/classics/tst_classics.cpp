@@ -335,7 +335,7 @@ private slots:
             args + QStringList{u"--data"_s, path, u"--lexicon"_s, m_dir.filePath(u"none"_s)}, out, err);
         out.flush();
         err.flush();
-        QCOMPARE(result, code);
+        QVERIFY2(result == code, qPrintable(errors));
         QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), lines);
         QCOMPARE(errors.isEmpty(), code == 0);
     }
@@ -377,8 +377,9 @@ private:
                 {u"好"_s, u"hǎo"_s, u"水"_s, u"1"_s}, {u"如"_s, u"rú"_s, u"金"_s, u"0"_s},
                 {u"云"_s, u"yún"_s, u"水"_s, u"0"_s}};
             for (const QStringList &w : words)
-                db.exec(u"INSERT INTO tWord (Word, PY, YD, PY1, wuxing, xiong, strokes) VALUES (?, ?, 1, 'x', ?, ?, 3)"_s,
-                        {w[0], w[1], w[2], w[3]});
+                db.exec(u"INSERT INTO tWord (Word, PY, YD, PY1, wuxing, xiong, strokes, fnORln) VALUES (?, ?, 1, 'x', ?, ?, 3, ?)"_s,
+                        {w[0], w[1], w[2], w[3], u"李欧阳"_s.contains(w[0]) ? u"1"_s : u"0"_s});
+            db.exec(u"INSERT INTO tCompoundSurname (Word, PY) VALUES ('欧阳', 'ōu yáng')"_s);
         }
         orv::dict::buildPoetry(path, m_prefix);
         return path;

@@ -180,8 +180,13 @@ private slots:
                                           << 2 << u"--tones 要给 2 个声调"_s;
         QTest::newRow("three characters") << QStringList{u"generate"_s, u"--surname"_s, u"王"_s, u"--given"_s, u"3"_s}
                                           << 2 << u"--given"_s;
+        // Refused as the window refuses them: a surname the dictionary marks.
         QTest::newRow("unknown surname") << QStringList{u"generate"_s, u"--surname"_s, u"龘"_s} << 1
-                                         << u"查不到姓“龘”"_s;
+                                         << u"“龘”不是字典里的姓"_s;
+        QTest::newRow("a character that is no surname") << QStringList{u"generate"_s, u"--surname"_s, u"德"_s} << 1
+                                                        << u"“德”不是字典里的姓"_s;
+        QTest::newRow("three characters as surname") << QStringList{u"generate"_s, u"--surname"_s, u"王德子"_s} << 1
+                                                     << u"“王德子”不是字典里的姓"_s;
         QTest::newRow("no surname") << QStringList{u"generate"_s} << 2 << u"要给出姓"_s;
         QTest::newRow("fixed at 3") << QStringList{u"generate"_s, u"--surname"_s, u"王"_s, u"--fixed"_s, u"子@3"_s} << 2
                                     << u"--fixed"_s;

@@ -55,29 +55,50 @@ private slots:
         QVERIFY(write(shipped(), "shipped dictionary"));
     }
 
-    void writableExecutableFolderKeepsEverythingBesideIt()
+    void choosesWhereTheDataFileIs_data()
     {
+        QTest::addColumn<bool>("fileBeside");     // a data.db beside the executable
+        QTest::addColumn<bool>("shippedFile");    // <prefix>/share/orvasel/data.db
+        QTest::addColumn<bool>("writableFolder"); // the executable's folder
+        QTest::addColumn<bool>("expectBeside");
+        QTest::newRow("build tree") << false << false << true << true;
+        QTest::newRow("installed") << false << true << false << false;
+        QTest::newRow("installed, run as root") << false << true << true << false;
+        QTest::newRow("read-only copy with its own file") << true << false << false << true;
+        QTest::newRow("own file beside an installed program") << true << true << false << true;
+        QTest::newRow("read-only copy without a file") << false << false << false << false;
+    }
+    void choosesWhereTheDataFileIs()
+    {
+        QFETCH(bool, fileBeside);
+        QFETCH(bool, shippedFile);
+        QFETCH(bool, writableFolder);
+        QFETCH(bool, expectBeside);
+        const QString beside = m_prefix + u"/bin/data.db"_s;
+        if (fileBeside)
+            QVERIFY(write(beside, "the copy's own data"));
+        if (!shippedFile)
+            QVERIFY(QFile::remove(shipped()));
         QStringList asked;
-        const AppPaths::Places p = AppPaths::choose(exe(), m_user, answer(true, &asked));
-        QCOMPARE(asked, QStringList{m_prefix + u"/bin"_s});
-        QCOMPARE(p.dataFile, m_prefix + u"/bin/data.db"_s);
-        QCOMPARE(p.shortlistFile, m_prefix + u"/bin/orvasel.txt"_s);
-        QVERIFY(p.shippedDataFile.isEmpty());
+        const AppPaths::Places p = AppPaths::choose(exe(), m_user, answer(writableFolder, &asked));
+        QCOMPARE(p.dataFile, expectBeside ? beside : m_user + u"/data.db"_s);
+        QCOMPARE(p.shortlistFile, expectBeside ? m_prefix + u"/bin/orvasel.txt"_s : m_user + u"/orvasel.txt"_s);
+        QCOMPARE(p.shippedDataFile.isEmpty(), expectBeside);
 
-        // Nothing is copied: the window reports a missing file beside the executable.
-        QString error;
-        QVERIFY(AppPaths::provideDataFile(p, &error));
-        QVERIFY(!QFile::exists(p.dataFile));
-        QVERIFY(!QDir(m_user).exists());
+        // Beside the executable nothing is copied: its own file is used, or the
+        // window reports a missing one there.
+        if (expectBeside) {
+            QString error;
+            QVERIFY(AppPaths::provideDataFile(p, &error));
+            QCOMPARE(QFile::exists(p.dataFile), fileBeside);
+            QVERIFY(!QDir(m_user).exists());
+        }
     }
 
     void installedProgramUsesTheUsersFolder()
     {
         QStringList asked;
         const AppPaths::Places p = AppPaths::choose(exe(), m_user, answer(false, &asked));
-        QCOMPARE(asked, QStringList{m_prefix + u"/bin"_s});
-        QCOMPARE(p.dataFile, m_user + u"/data.db"_s);
-        QCOMPARE(p.shortlistFile, m_user + u"/orvasel.txt"_s);
         QCOMPARE(p.shippedDataFile, shipped());
 
         // First run: the folder is made and the shipped dictionary copied, writable for the user.

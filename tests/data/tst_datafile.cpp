@@ -1,8 +1,12 @@
 // Faults of the data file told by SQLite's result code, the lock of each
-// running copy, and a damaged file moved aside.
+// running copy, and a damaged file moved aside and repaired.
+#include "../common/DamagedFile.h"
+
 #include "CopyLock.h"
 #include "DataFileCheck.h"
 #include "Database.h"
+#include "Error.h"
+#include "Repair.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -170,6 +174,68 @@ private slots:
         orv::Statement check = db.prepare(u"PRAGMA integrity_check"_s);
         QVERIFY(check.step());
         QCOMPARE(check.text(0), u"ok"_s);
+    }
+
+    // A damaged file's own tables are copied out as far as they read; the
+    // report says what was kept and what was lost.
+    void repairKeepsWhatReads()
+    {
+        make();
+        {
+            Database db(path());
+            db.exec(u"INSERT INTO TFilter(commonOnly, elements) VALUES(1, '木')"_s);
+            db.exec(u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag) VALUES"
+                    "('明安','míngān','21','mingan','火土',14,'00','',0,1),('华安','huáān','21','huaan','水土',12,'10','',0,0)"_s);
+        }
+        fixture::fillWordList(path(), 2000); // last, so that its rows fill the file's last pages
+        QVERIFY(fixture::damageLastPage(path()));
+        QVERIFY(!orv::dataFileIsWhole(path()));
+
+        const orv::RepairReport report = orv::repairDamagedDataFile(path());
+        QVERIFY(report.aside.startsWith(path() + u".damaged-"_s));
+        QVERIFY(orv::dataFileIsWhole(path()));
+        Database db(path());
+        const auto count = [&db](const QString &sql) {
+            orv::Statement st = db.prepare(sql);
+            return st.step() ? st.int64(0) : -1;
+        };
+        QCOMPARE(count(u"SELECT count(*) FROM TXing WHERE word='欧阳'"_s), 1);
+        QCOMPARE(count(u"SELECT count(*) FROM TFilter WHERE elements='木'"_s), 1);
+        QCOMPARE(count(u"SELECT count(*) FROM tName WHERE Name='明安' AND Flag"_s), 1);
+        QCOMPARE(count(u"SELECT count(*) FROM tName"_s), 1); // the chosen names only
+        const qint64 words = count(u"SELECT count(*) FROM TWordDesc"_s);
+        QVERIFY2(words > 0 && words < 2000, qPrintable(QString::number(words)));
+
+        const QString text = orv::repairReportText(report);
+        QVERIFY2(text.contains(u"姓氏记录 1 行"_s) && text.contains(u"选中的名字 1 行"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"丢失部分内容的有：词表（字义）"_s), qPrintable(text));
+        QVERIFY(text.contains(QDir::toNativeSeparators(report.aside)));
+        QVERIFY(orv::repairDamagedDataFile(path()).aside.isEmpty()); // whole now: left alone
+    }
+
+    // A copy that still has the file open would lose its writes: refused.
+    void repairWaitsForRunningCopies()
+    {
+        make();
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(1000));
+        file.close();
+        {
+            orv::CopyLock running(path());
+            QVERIFY(running.isHeld());
+            try {
+                (void)orv::repairDamagedDataFile(path());
+                QFAIL("repaired under a running copy");
+            } catch (const orv::Error &e) {
+                QVERIFY2(e.message().contains(u"关闭"_s), qPrintable(e.message()));
+            }
+            QCOMPARE(QFileInfo(path()).size(), 1000); // not moved
+        }
+        const orv::RepairReport report = orv::repairDamagedDataFile(path());
+        QVERIFY(report.unreadable);
+        QVERIFY(orv::repairReportText(report).contains(u"没能保留"_s));
+        QVERIFY(orv::dataFileIsWhole(path())); // a fresh file with every table
     }
 };
 

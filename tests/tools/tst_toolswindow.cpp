@@ -117,7 +117,7 @@ private slots:
         // Button4 shows each line it cannot store and goes on.
         w->Memo1->setPlainText(u"张（11划）姓\n李（木）\n\n王（4划）"_s);
         w->Button4->click();
-        QCOMPARE(m_dialogs.texts(u"inform"_s), QStringList{u"Line 2 \"李（木）\": BF is empty"_s});
+        QCOMPARE(m_dialogs.texts(u"inform"_s), QStringList{u"第 2 行“李（木）”：笔画数（BF）是空的"_s});
         QCOMPARE(w->Memo1->toPlainText(), u"李（木）"_s);
         QCOMPARE(count(dataPath(), u"TWordDesc2"_s), 2);
 
@@ -126,7 +126,7 @@ private slots:
         w->Memo1->setPlainText(u"张(火\n李(木"_s);
         w->Button2->click();
         QCOMPARE(m_dialogs.texts(u"error"_s),
-                 QStringList{u"Line 1 \"张(火\": BF \"x\" is not a whole number."_s});
+                 QStringList{u"第 1 行“张(火”：笔画数（BF）“x”不是整数."_s});
         QCOMPARE(w->Memo1->toPlainText(), u"张(火\n李(木"_s);
 
         w->Edit8->setText(u"1"_s);

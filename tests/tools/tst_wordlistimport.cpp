@@ -118,14 +118,14 @@ private slots:
         const QStringList list{u""_s, u"张(火"_s, u"李(木"_s, u""_s};
         QTest::newRow("Edit8 empty stops the first line")
             << WordListFormat::NewWord << list << u""_s << 0
-            << QStringList{u"Line 2 \"张(火\": BF is empty"_s} << list.mid(1);
+            << QStringList{u"第 2 行“张(火”：笔画数（BF）是空的"_s} << list.mid(1);
         QTest::newRow("Edit8 not a number stops the first line")
             << WordListFormat::WordDesc << QStringList{u"张：姓"_s, u"李：姓"_s} << u"x"_s << 0
-            << QStringList{u"Line 1 \"张：姓\": BF \"x\" is not a whole number"_s}
+            << QStringList{u"第 1 行“张：姓”：笔画数（BF）“x”不是整数"_s}
             << QStringList{u"张：姓"_s, u"李：姓"_s};
         QTest::newRow("Edit8 a fraction")
             << WordListFormat::WordDesc3 << QStringList{u"张：姓"_s} << u"1.5"_s << 0
-            << QStringList{u"Line 1 \"张：姓\": BF \"1.5\" is not a whole number"_s}
+            << QStringList{u"第 1 行“张：姓”：笔画数（BF）“1.5”不是整数"_s}
             << QStringList{u"张：姓"_s};
 
         QTest::newRow("（划 failed lines shown, the rest stored")
@@ -133,9 +133,9 @@ private slots:
             << QStringList{u"张（11划）"_s, u"李（木）"_s, u"王划（4"_s, u"赵（十划）"_s,
                            u""_s, u"钱（10划）"_s}
             << u"x"_s << 2
-            << QStringList{u"Line 2 \"李（木）\": BF is empty"_s,
-                           u"Line 3 \"王划（4\": BF is empty"_s,
-                           u"Line 4 \"赵（十划）\": BF \"十\" is not a whole number"_s}
+            << QStringList{u"第 2 行“李（木）”：笔画数（BF）是空的"_s,
+                           u"第 3 行“王划（4”：笔画数（BF）是空的"_s,
+                           u"第 4 行“赵（十划）”：笔画数（BF）“十”不是整数"_s}
             << QStringList{u"李（木）"_s, u"王划（4"_s, u"赵（十划）"_s};
     }
     void failures()
@@ -167,7 +167,7 @@ private slots:
         result = orv::ImportMemoLines(m_db, WordListFormat::WordDesc,
                                       {u"王：姓"_s, u"李：姓"_s, u"赵：姓"_s}, u"3"_s, u"木"_s);
 
-        QCOMPARE(result.failures, QStringList{u"Line 2 \"李：姓\": refused"_s});
+        QCOMPARE(result.failures, QStringList{u"第 2 行“李：姓”：refused"_s});
         QCOMPARE(result.keptLines, (QStringList{u"李：姓"_s, u"赵：姓"_s}));
         Database other(m_db.path()); // committed: another connection sees them
         orv::Statement words = other.prepare(u"SELECT group_concat(Word||BF, ' ') FROM TWordDesc"_s);

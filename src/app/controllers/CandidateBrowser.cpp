@@ -135,10 +135,17 @@ std::optional<CandidateBrowser::ChosenChange> CandidateBrowser::toggleChosen()
         });
         return std::nullopt;
     }
+    const CandidateRow before = view.currentRow();
     const std::optional<QString> given = orv::toggleChosen(view);
     if (!given)
         return std::nullopt;
-    return ChosenChange{*given, view.currentRow().flag};
+    const auto key = std::pair(view.runToken(), before.id);
+    if (!before.flag) {
+        m_writtenLines.insert(key, fullName());
+        return ChosenChange{*given, fullName(), true};
+    }
+    const QString line = m_writtenLines.take(key);
+    return ChosenChange{*given, line.isEmpty() ? m_session.surname.word + *given : line, false};
 }
 
 QString CandidateBrowser::fullName() const
@@ -153,9 +160,7 @@ void CandidateBrowser::search()
     const auto enable = qScopeGuard([this] { m_w.searchButton->setEnabled(true); });
     CandidateView &view = m_session.candidates;
     const QString text = m_w.searchText->text();
-    m_searchedText.clear();
     openCandidates([&] { searchCandidates(view, text); });
-    m_searchedText = text;
     showCount(u"找到 %1 个名字"_s);
     if (view.isActive() && view.isEmpty())
         m_session.dialogs().inform(u"没有找到含有“%1”的名字。"_s.arg(text));
@@ -164,7 +169,10 @@ void CandidateBrowser::search()
 void CandidateBrowser::findNext()
 {
     CandidateView &view = m_session.candidates;
-    if (m_searchedText.isEmpty() || m_w.searchText->text() != m_searchedText || !view.isActive()) {
+    // Steps only through the result of this very text; a grid that lists
+    // anything else (another order's whole list, a new run) is searched.
+    const QString text = m_w.searchText->text();
+    if (text.isEmpty() || !view.isActive() || view.query().search != text) {
         m_w.searchButton->click();
         return;
     }
@@ -228,7 +236,6 @@ void CandidateBrowser::showSurnameReadings(const SurnameRecord &record)
 void CandidateBrowser::beginRun()
 {
     m_model->setEnabled(false);
-    m_searchedText.clear();
 }
 
 void CandidateBrowser::endRun(const QString &countPattern)

@@ -2,6 +2,7 @@
 
 #include "CandidateCommands.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -57,12 +58,16 @@ public:
     // fails stops the rest; what was written before it stays.
     void showDetails();
     // The double click: the current row's chosen mark negated in tName. Gives
-    // the given name and whether it is now chosen; nothing when no row is
-    // current, the file is read-only (told), or another copy replaced the
-    // list (told, and the list shown afresh).
+    // the given name, whether it is now chosen and the shortlist's line: the
+    // full name in the details when it is chosen, and when it is un-chosen the
+    // line its choosing wrote, whatever the surname edit holds now (the run's
+    // surname and the given name for a name chosen before this window
+    // opened). Nothing when no row is current, the file is read-only (told),
+    // or another copy replaced the list (told, and the list shown afresh).
     struct ChosenChange
     {
         QString givenName;
+        QString fullName;
         bool chosen = false;
     };
     [[nodiscard]] std::optional<ChosenChange> toggleChosen();
@@ -105,8 +110,8 @@ private:
     Widgets m_w;
     CandidateModel *m_model = nullptr;
     QProgressBar *m_openProgress = nullptr; // shown while a sort or search lists millions of rows
-    // The text of the search the view shows, if it shows one.
-    QString m_searchedText;
+    // The shortlist line each choosing wrote, by run token and row.
+    QHash<std::pair<qint64, qint64>, QString> m_writtenLines;
 };
 
 } // namespace orv

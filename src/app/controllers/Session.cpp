@@ -114,9 +114,13 @@ void Session::finish(QWidget *waitOver)
         try {
             CompactShowingWait(m_dataFile, waitOver);
         } catch (const DatabaseError &e) {
-            m_dialogs->showProblem(dataFileMessage(e, m_dataFile)
-                                       + u"\n\n候选名单已经清空，文件内容完整，只是没能压缩；下次关闭时会再压缩。"_s,
-                                   e.message());
+            // Said whole only when the file's own check says so.
+            const bool whole = classifyDataFileError(e) != DataFileFault::Damaged && dataFileIsWhole(m_dataFile);
+            m_dialogs->showProblem(
+                whole ? dataFileMessage(e, m_dataFile)
+                            + u"\n\n候选名单已经清空，文件经检查完好，只是没能压缩；下次关闭时会再压缩。"_s
+                      : dataFileMessage(DataFileFault::Damaged, m_dataFile, AppPaths::makeDataFileCommand(m_dataFile)),
+                e.message());
         }
     }
     if (m_copyLock && !emptied)

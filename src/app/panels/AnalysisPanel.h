@@ -40,8 +40,7 @@ public:
     skin::Memo *mText = nullptr;
 
 private:
-    // The dictionary and the name shown. Kept out of this header: the
-    // analysis core's Element would meet the calendar's in the window.
+    // The dictionary and the name shown.
     struct State;
 
     void render();

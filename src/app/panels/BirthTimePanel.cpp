@@ -33,7 +33,7 @@ QString Names(const QList<Element> &elements, const QString &none)
 {
     QStringList names;
     for (Element e : elements)
-        names.append(ElementName(e));
+        names.append(elementText(e));
     return names.isEmpty() ? none : names.join(u'、');
 }
 
@@ -133,7 +133,7 @@ void ElementBars::paintEvent(QPaintEvent *)
                    CountText(m_counts[i]));
         p.setPen(color(element).darker(130));
         p.drawText(QRect(column.center().x() - wide / 2, area.bottom() + 3, wide, 16), Qt::AlignHCenter | Qt::AlignTop,
-                   QString(ElementName(element)));
+                   QString(elementText(element)));
     }
 }
 
@@ -363,7 +363,7 @@ void BirthTimePanel::chooseSuggested()
         return;
     QStringList elements;
     for (Element e : m_chart->elements.suggested)
-        elements.append(ElementName(e));
+        elements.append(elementText(e));
     emit wantedElementsChosen(elements);
     close();
 }

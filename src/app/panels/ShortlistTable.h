@@ -65,8 +65,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The dictionary and the judged names; kept out of this header, where the
-    // analysis core's Element would meet the calendar's in the window.
+    // The dictionary and the judged names.
     struct State;
 
     void exportTo(const QString &caption, const QString &suggestedName,
