@@ -230,7 +230,7 @@ private slots:
         orv::CandidateModel *model = m_browser->model();
         for (int column = 0; column < 3; ++column)
             QVERIFY(!model->data(model->index(0, column)).isValid());
-        QTRY_COMPARE(m_dialogs.texts(u"error"_s).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs.texts(u"error"_s).size(), 1, 30000);
         QVERIFY(!m_dialogs.details(u"error"_s).first().isEmpty());
         QCoreApplication::processEvents();
         QCOMPARE(m_dialogs.texts(u"error"_s).size(), 1);

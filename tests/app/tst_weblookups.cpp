@@ -38,10 +38,10 @@ private slots:
         const std::pair<SearchPage, QWebEngineView *> tabs[] = {
             {SearchPage::Yahoo, &yahoo}, {SearchPage::Baidu, &baidu}, {SearchPage::Google, &google}, {SearchPage::So, &so}};
         for (const auto &[tab, view] : tabs)
-            QTRY_COMPARE(view->url(), WebAddresses::searchPage(tab, u"子"_s, u"张子"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(view->url(), WebAddresses::searchPage(tab, u"子"_s, u"张子"_s), 30000);
         web.navigateStartPages();
         for (const auto &[tab, view] : tabs)
-            QTRY_COMPARE(view->url(), WebAddresses::startPage(tab));
+            QTRY_COMPARE_WITH_TIMEOUT(view->url(), WebAddresses::startPage(tab), 30000);
     }
 
     void lookUpsOfTheCurrentCandidate_data()

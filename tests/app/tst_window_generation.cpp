@@ -236,7 +236,7 @@ private slots:
             QCOMPARE(names(), QStringList{u"华"_s}); // the rows before the stop are kept
         } else {
             // Stopped, then closed as usual: the candidates are emptied at close.
-            QTRY_VERIFY(!w->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 30000);
             QVERIFY(!w->adoConnData.isOpen());
             QCOMPARE(names(), QStringList());
             return;

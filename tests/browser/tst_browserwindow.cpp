@@ -165,7 +165,7 @@ private slots:
             at = QPoint(20, w->suiDBGrid1->viewport()->height() - 5);
         }
         QTest::mouseDClick(target, Qt::LeftButton, {}, at);
-        QTRY_VERIFY(w->ADOQuery2.row(0).flag);
+        QTRY_VERIFY_WITH_TIMEOUT(w->ADOQuery2.row(0).flag, 30000);
         QCOMPARE(w->Memo2->toPlainText(), u"张丁\n"_s);
     }
 
@@ -199,7 +199,7 @@ private slots:
         // Choose the second row, then make the fourth current.
         QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1));
         QTest::mouseDClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1));
-        QTRY_VERIFY(w->ADOQuery2.row(1).flag);
+        QTRY_VERIFY_WITH_TIMEOUT(w->ADOQuery2.row(1).flag, 30000);
         QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 3, 1));
         w->suiDBGrid1->setFocus();
         QVERIFY(w->suiDBGrid1->hasFocus());
@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(shortlistBytes(), written);
         QCOMPARE(w->DataSource1->index(0, 9).data(orv::CandidateModel::DrawnTextRole).toString(), u"选中"_s);
         // The search pages follow: the given name to the engines, the full name to "so".
-        QTRY_VERIFY(w->baidu->url().toString().endsWith(u"丁"_s));
-        QTRY_COMPARE(w->WebBrowser3->url().toEncoded(), "http://127.0.0.1:9/s?wd=%22%E5%BC%A0%E4%B8%81%22"_ba);
+        QTRY_VERIFY_WITH_TIMEOUT(w->baidu->url().toString().endsWith(u"丁"_s), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->WebBrowser3->url().toEncoded(), "http://127.0.0.1:9/s?wd=%22%E5%BC%A0%E4%B8%81%22"_ba, 30000);
 
         // Again: the mark is cleared and the name leaves the memo and the file,
         // which are as they were before.

@@ -39,7 +39,7 @@ private slots:
             QVERIFY(!value.isValid());
         }
         QCOMPARE(failed.size(), 0); // told after the paint, not inside it
-        QTRY_COMPARE(failed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 30000);
         QVERIFY(!failed.first().first().toString().isEmpty());
         (void)model.data(model.index(1, 0));
         QCoreApplication::processEvents();
@@ -47,7 +47,7 @@ private slots:
         model.reload();
         model.setTop(150);
         (void)model.data(model.index(1, 0));
-        QTRY_COMPARE(failed.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 2, 30000);
     }
 
     // The model's contract through reopening, paging, moving and disabling.

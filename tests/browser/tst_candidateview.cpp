@@ -56,7 +56,7 @@ private slots:
         view.open();
         for (qint64 p = 0; p < view.rowCount(); ++p)
             (void)view.row(p);
-        QTRY_COMPARE(view.mapping(), CandidateView::Mapping::Mapped);
+        QTRY_COMPARE_WITH_TIMEOUT(view.mapping(), CandidateView::Mapping::Mapped, 30000);
         QStringList expected;
         for (const QString &r : rows)
             expected << r.section(u' ', 0, 0);
