@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     db.exec(u"PRAGMA temp_store=MEMORY"_s);
     const orv::DictionaryFacts facts = orv::DictionaryFacts::load(db);
     const std::vector<orv::CharacterFacts> &rows = facts.rows();
-    const orv::ScoreContext context(facts.surname(surname), orv::ScoreOptions());
+    const orv::ScoreContext context(facts.surname(surname), orv::ScoreOptions(), facts.nameModel());
     report("rows", double(rows.size()), 0);
 
     // C++: partials once, then every ordered pair.

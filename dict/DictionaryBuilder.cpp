@@ -313,6 +313,8 @@ BuildSummary buildDictionary(const QString &dbPath, const BuildOptions &options)
         << u"one name reading per character, no inauspicious mark on a surname reading: ok"_s
         << u"element one of 金 木 水 火 土 on every row, dictionary order 1-%1: ok"_s.arg(summary.rows);
     write(dbPath, rows, lists.compounds);
+    Database db(dbPath);
+    summary.model = buildNameModel(db, {options.jiebaFile, options.frisoDir, options.listsDir, 10000});
     return summary;
 }
 

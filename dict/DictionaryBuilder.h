@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NameModelBuilder.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,9 @@ struct BuildOptions
     // 6,500 characters of levels 1 and 2 and the level-3 characters the
     // surname and name-character lists name, 3 takes all 8,105.
     int maxLevel = 2;
+    // jieba's dictionary (Debian's python3-jieba): the real names and the
+    // everyday words the name model learns from.
+    QString jiebaFile = QStringLiteral("/usr/lib/python3/dist-packages/jieba/dict.txt");
 };
 
 struct BuildSummary
@@ -42,6 +47,7 @@ struct BuildSummary
     int glosses = 0;         // characters
     QMap<QString, int> listSizes;
     QStringList checks;      // each check the build ran, with its outcome
+    NameModelSummary model;
 };
 
 // Builds tWord and tCompoundSurname into the database at dbPath (made when

@@ -28,11 +28,13 @@ int main(int argc, char **argv)
                              u"folder"_s, u"/usr/share/friso/dict/UTF-8"_s);
     QCommandLineOption lists(u"lists"_s, u"Folder of the curated lists."_s, u"folder"_s,
                              QStringLiteral(ORVASEL_DICT_LISTS));
+    QCommandLineOption jieba(u"jieba"_s, u"jieba's dictionary: the real names and everyday words the name model learns from."_s,
+                             u"file"_s, u"/usr/lib/python3/dist-packages/jieba/dict.txt"_s);
     QCommandLineOption level3(u"level3"_s, u"Take level 3 of the 2013 standard table whole (8,105 characters in all)."_s);
     QCommandLineOption quiet(u"quiet"_s, u"Print nothing on success."_s);
     QCommandLineOption poetry(u"poetry"_s, u"Also replace tPoem with the lines of the chinese-poetry package installed in the folder."_s,
                               u"folder"_s);
-    parser.addOptions({output, unicode, friso, lists, level3, quiet, poetry});
+    parser.addOptions({output, unicode, friso, lists, jieba, level3, quiet, poetry});
     parser.process(app);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -45,6 +47,7 @@ int main(int argc, char **argv)
     options.frisoDir = parser.value(friso);
     options.listsDir = parser.value(lists);
     options.maxLevel = parser.isSet(level3) ? 3 : 2;
+    options.jiebaFile = parser.value(jieba);
     try {
         // A damaged file cannot be rebuilt in place: it is kept aside, a fresh
         // one made, and what it still gives of the user's tables copied over.
@@ -70,6 +73,10 @@ int main(int argc, char **argv)
             out << "  lists:";
             for (auto it = s.listSizes.cbegin(); it != s.listSizes.cend(); ++it)
                 out << ' ' << it.key() << '=' << it.value();
+            out << "\n  name model: " << s.model.realTwo << " two-character and " << s.model.realOne
+                << " one-character real given names (" << s.model.heldBack << " held back), " << s.model.words
+                << " everyday words, " << s.model.favoured << " favoured and " << s.model.dated << " dated characters, "
+                << s.model.themes << " themes";
             out << "\n  checks:\n";
             for (const QString &check : s.checks)
                 out << "    " << check << '\n';

@@ -13,7 +13,7 @@ build="${ORVASEL_BUILD_DIR:-$root/build}"
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libsqlite3-dev
-  unicode-data bzip2 libbz2-dev friso-dict
+  unicode-data bzip2 libbz2-dev friso-dict python3-jieba
   fonts-noto-cjk fonts-wqy-microhei xvfb xauth
   qt6-translations-l10n
   libopencc-dev libopencc-data sqlite3
@@ -58,7 +58,7 @@ stale=0
 if [ ! -f "$db" ]; then
   stale=1
 else
-  for f in "$dict" "$root"/dict/*.txt /usr/share/unicode/Unihan_*.txt.bz2 /usr/share/unicode/CJKRadicals.txt /usr/share/friso/dict/UTF-8/lex-*.lex; do
+  for f in "$dict" "$root"/dict/*.txt /usr/share/unicode/Unihan_*.txt.bz2 /usr/share/unicode/CJKRadicals.txt /usr/share/friso/dict/UTF-8/lex-*.lex /usr/lib/python3/dist-packages/jieba/dict.txt; do
     if [ "$f" -nt "$db" ]; then stale=1; break; fi
   done
   if [ -z "$(sqlite3 "$db" "SELECT name FROM sqlite_master WHERE name = 'tPoem'")" ]; then stale=1; fi

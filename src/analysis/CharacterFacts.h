@@ -2,6 +2,7 @@
 
 #include "Element.h"
 
+#include <QList>
 #include <QString>
 
 namespace orv {
@@ -25,6 +26,13 @@ struct CharacterFacts
     bool common = false;    // counts as a common character
     QString gloss;          // our short Chinese gloss, may be empty
     int pyOrder = 0;        // position in dictionary order: pinyin, tone, strokes
+    // What the name model learned (NameModel): the log-likelihood of the
+    // character as a given name's first, second or only character.
+    bool modelled = false;
+    double nameFirst = 0, nameSecond = 0, nameSingle = 0;
+    int era = 0;            // 1 favoured by today's parents, -1 dates a name
+    QString eraNote;        // why, in a few words
+    QList<int> themes;      // the themes it belongs to (tNameTheme ids)
 };
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "DictionaryFacts.h"
 
 #include "Database.h"
+#include "Schema.h"
 
 #include <QSet>
 
@@ -113,6 +114,30 @@ DictionaryFacts DictionaryFacts::load(Database &db)
         for (int pos = 0; pos < rows; ++pos)
             d.m_rows[size_t(order[size_t(pos)])].pyOrder = pos + 1;
     }
+
+    // What the name model learned of each character, when the file has it.
+    if (Schema::hasTable(db, u"tNameChar"_s)) {
+        Statement model = db.prepare(u"SELECT Word, first, second, single, era, eraNote, themes FROM tNameChar"_s);
+        while (model.step()) {
+            const auto rows = d.m_byWord.constFind(model.text(0));
+            if (rows == d.m_byWord.cend())
+                continue;
+            QList<int> themes;
+            for (const QString &t : model.text(6).split(u' ', Qt::SkipEmptyParts))
+                themes << t.toInt();
+            for (int i : *rows) {
+                CharacterFacts &f = d.m_rows[size_t(i)];
+                f.modelled = true;
+                f.nameFirst = model.value(1).toDouble();
+                f.nameSecond = model.value(2).toDouble();
+                f.nameSingle = model.value(3).toDouble();
+                f.era = int(model.int64(4));
+                f.eraNote = model.text(5);
+                f.themes = themes;
+            }
+        }
+    }
+    d.m_model = NameModel::load(db, d.m_rows);
 
     Statement table = db.prepare(u"SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"_s);
     table.bind(1, u"tCompoundSurname"_s);

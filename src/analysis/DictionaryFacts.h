@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CharacterFacts.h"
+#include "NameModel.h"
 
 #include <QHash>
 #include <QList>
@@ -39,8 +40,12 @@ public:
     // the surname look-up takes it). Empty when a character is missing.
     [[nodiscard]] QList<CharacterFacts> surname(const QString &text) const;
 
+    // What was learned from real names; null for a file without it.
+    [[nodiscard]] const std::shared_ptr<const NameModel> &nameModel() const { return m_model; }
+
 private:
     std::vector<CharacterFacts> m_rows;
+    std::shared_ptr<const NameModel> m_model;
     std::vector<int> m_indexById;         // -1 where no row has the ID
     QHash<QString, QList<int>> m_byWord;  // row indexes in ID order
     QHash<QString, int> m_nameRow;

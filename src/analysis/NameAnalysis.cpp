@@ -104,7 +104,6 @@ QJsonObject analysisToJson(const NameAnalysis &a)
         parts.append(QJsonObject{{u"part"_s, partName(p.part)},
                                  {u"counted"_s, p.counted},
                                  {u"points"_s, p.points},
-                                 {u"max"_s, p.max},
                                  {u"reason"_s, p.reason}});
 
     QString surname;
@@ -133,9 +132,8 @@ QJsonObject analysisToJson(const NameAnalysis &a)
         {u"tones"_s, QJsonObject{{u"pattern"_s, a.tonePattern}, {u"flags"_s, notesJson(a.toneFlags)}}},
         {u"pronunciation"_s, QJsonObject{{u"flags"_s, notesJson(a.pronunciationFlags)}}},
         {u"score"_s,
-         QJsonObject{{u"value"_s, a.score.score},
-                     {u"points"_s, a.score.points},
-                     {u"max"_s, a.score.max},
+         QJsonObject{{u"value"_s, a.score.score / 10.0},
+                     {u"text"_s, scoreText(a.score.score)},
                      {u"parts"_s, parts}}},
     };
 }

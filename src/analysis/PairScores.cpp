@@ -8,14 +8,16 @@ namespace orv {
 
 namespace {
 
-// What a part reads of a character; characters alike in it score alike in it.
-// The character itself counts only for a doubled name, which PairScores
-// leaves to score().
+// What a checking part reads of a character; characters alike in it score
+// alike in it. The character itself counts only for a doubled name, which
+// PairScores leaves to score().
 quint64 partFeatures(ScorePart part, const CharacterPartial &c)
 {
     switch (part) {
+    case ScorePart::NameLike:
+        return 0;
     case ScorePart::Meaning:
-        return quint64(c.inauspicious) << 16 | c.nameUse;
+        return c.inauspicious;
     case ScorePart::Commonness:
         return c.commonness;
     case ScorePart::Writing:
@@ -25,7 +27,7 @@ quint64 partFeatures(ScorePart part, const CharacterPartial &c)
     case ScorePart::Pronunciation:
         return quint64(c.syllable) | quint64(c.initial) << 16 | quint64(c.final) << 32 | quint64(quint8(c.letter)) << 48;
     case ScorePart::SexFit:
-        return c.otherSex;
+        return quint64(c.otherSex) << 8 | c.lean;
     case ScorePart::WantedElements:
         return c.wantedElement;
     case ScorePart::FiveGrids:
@@ -39,36 +41,44 @@ quint64 partFeatures(ScorePart part, const CharacterPartial &c)
 PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial> characters)
     : m_context(&context), m_characters(std::move(characters))
 {
-    for (int i = 0; i < ScorePartCount; ++i) {
-        const auto part = ScorePart(i);
-        if (!context.counts(part))
-            continue;
+    // Characters grouped by what a table reads of them; each table holds the
+    // value of every pair of groups, worked out on one pair of members.
+    const auto tabulate = [this](auto &&features, auto &&value) {
         Table table;
         QHash<quint64, quint16> classes;
         std::vector<CharacterPartial> representative;
         table.classOf.reserve(m_characters.size());
         for (const CharacterPartial &c : m_characters) {
-            auto it = classes.constFind(partFeatures(part, c));
+            auto it = classes.constFind(features(c));
             if (it == classes.cend()) {
-                it = classes.insert(partFeatures(part, c), quint16(representative.size()));
+                it = classes.insert(features(c), quint16(representative.size()));
                 representative.push_back(c);
             }
             table.classOf.push_back(*it);
         }
         table.classes = representative.size();
         table.points.resize(table.classes * table.classes);
-        for (size_t a = 0; a < table.classes; ++a) {
+        for (size_t a = 0; a < table.classes; ++a)
             for (size_t b = 0; b < table.classes; ++b) {
                 CharacterPartial first = representative[a], second = representative[b];
                 first.character = 1; // two characters, not one doubled
                 second.character = 2;
-                double parts[ScorePartCount] = {};
-                context.partsOf(first, second, parts);
-                table.points[a * table.classes + b] = parts[i];
+                table.points[a * table.classes + b] = value(first, second);
             }
-        }
-        m_tables.push_back(std::move(table));
+        return table;
+    };
+    for (int i = 1; i < ScorePartCount; ++i) {
+        const auto part = ScorePart(i);
+        if (!context.counts(part))
+            continue;
+        m_tables.push_back(tabulate([part](const CharacterPartial &c) { return partFeatures(part, c); },
+                                    [&context, i](const CharacterPartial &a, const CharacterPartial &b) {
+                                        qint64 parts[ScorePartCount] = {};
+                                        context.checksOf(a, b, parts);
+                                        return qint32(parts[i]);
+                                    }));
     }
+    m_hasWords = !context.m_wordValue.isEmpty();
 }
 
 int PairScores::score(size_t first, size_t second) const
@@ -77,11 +87,16 @@ int PairScores::score(size_t first, size_t second) const
     const CharacterPartial &b = m_characters[second];
     if (a.character == b.character)
         return m_context->score(a, b);
-    // The counted parts in part order, as evaluate() adds them.
-    double total = 0;
+    // The model's value as pairValue() makes it: tones and a shared theme
+    // at hand, the few everyday words looked up.
+    qint64 value = qint64(a.first) + b.second + m_context->toneValue(a.tone, b.tone) + m_context->themeValue(a.themes, b.themes);
+    if (m_hasWords)
+        value += m_context->wordValue(a.character, b.character);
+    // The parts in part order, as evaluate() adds them.
+    qint64 total = m_context->nameLikePoints(value, 2);
     for (const Table &t : m_tables)
         total += t.points[t.classOf[first] * t.classes + t.classOf[second]];
-    return m_context->scaled(total);
+    return ScoreContext::tenths(total);
 }
 
 } // namespace orv

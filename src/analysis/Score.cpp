@@ -4,10 +4,8 @@
 #include "NameLists.h"
 #include "Pinyin.h"
 
-
-#include <QHash>
-
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -16,20 +14,33 @@ namespace orv {
 
 namespace {
 
-// Weights: the default parts make 100; sex fit, wanted elements and the five
-// grids add theirs when they count, and the sum is scaled back to 100.
-constexpr std::array<int, ScorePartCount> Weights = {25, 25, 10, 20, 20, 10, 10, 20};
+// What one finding costs, in points.
+constexpr double InauspiciousPenalty = 40;
+constexpr double RarePenalty = 6;          // a character forms and computers may not know
+constexpr double UncommonPenalty = 2;      // a character many do not read at once
+constexpr double TeasingPenalty = 30;
+constexpr double InitialsPenalty = 3;      // a mild mark: only well-known insults
+constexpr double SameSyllablePenalty = 5;
+constexpr double ThreeAlikePenalty = 4;
+constexpr double PronunciationFloor = -50;
+constexpr double OtherSexPenalty = 15;     // per character, when a sex is wanted
+constexpr double MixedSexPenalty = 3;      // a boy's and a girl's character, none wanted
+constexpr double ElementPenalty = 8;       // per character without a wanted element
 
-// What one finding costs (points of its part).
-constexpr double InauspiciousPenalty = 40; // beyond the character's share
-constexpr double TeasingPenalty = 40;
-constexpr double InitialsPenalty = 30;
-constexpr double SameSyllablePenalty = 10;
-constexpr double ThreeAlikePenalty = 8;
-constexpr double ThreeSameTonesPenalty = 8;
-constexpr double AllObliquePenalty = 8;
-constexpr double LastToneRepeatedPenalty = 4;
-constexpr double PronunciationFloor = -40;
+// The name model's weights, in its own units (log-likelihood).
+constexpr double ThemeWeight = 0.8;  // two characters of one theme
+constexpr double WordWeight = 2.0;   // a name that reads as a word in daily use
+constexpr double EraWeight = 0.6;    // a character today's parents favour, or one that dates a name
+
+constexpr qint64 hundredths(double points)
+{
+    return qint64(points * 100 + (points >= 0 ? 0.5 : -0.5));
+}
+
+constexpr qint32 tenThousandths(double value)
+{
+    return qint32(value * 10000 + (value >= 0 ? 0.5 : -0.5));
+}
 
 // The fast path: nothing is written down.
 struct NoNotes
@@ -62,14 +73,14 @@ QString wordOf(const CharacterPartial *c)
     return c->facts ? c->facts->word : QString();
 }
 
-QString tonelessOf(const CharacterPartial *c)
-{
-    return c->facts ? c->facts->toneless : QString();
-}
-
 bool isOblique(int tone) // 仄: tones 3 and 4
 {
     return tone == 3 || tone == 4;
+}
+
+bool isLevel(int tone) // 平: tones 1 and 2
+{
+    return tone == 1 || tone == 2;
 }
 
 double verdictValue(Verdict v)
@@ -83,17 +94,27 @@ QString toneName(int tone)
     return names[size_t(std::clamp(tone, 0, 4))];
 }
 
+quint8 leanOf(const QString &sex)
+{
+    return sex == u"男"_s ? 1 : sex == u"女"_s ? 2 : 0;
+}
+
 } // namespace
 
-int partWeight(ScorePart part)
+QString partPoints(const PartResult &part)
 {
-    return Weights[size_t(part)];
+    if (!part.counted)
+        return u"不计入"_s;
+    const QString number = QString::number(std::abs(part.points), 'f', part.points == int(part.points) ? 0 : 1);
+    if (part.part == ScorePart::NameLike)
+        return number + u" 分"_s;
+    return part.points < 0 ? u"−%1 分"_s.arg(number) : u"不扣分"_s;
 }
 
 QString partName(ScorePart part)
 {
     static const std::array<QString, ScorePartCount> names = {
-        u"寓意"_s, u"常用"_s, u"书写"_s, u"声调"_s, u"读音"_s, u"性别"_s, u"五行"_s, u"五格（民俗参考）"_s,
+        u"名字感"_s, u"寓意"_s, u"常用"_s, u"书写"_s, u"声调"_s, u"读音"_s, u"性别"_s, u"五行"_s, u"五格（民俗参考）"_s,
     };
     return names[size_t(part)];
 }
@@ -137,16 +158,41 @@ ScoreOptions scoreOptionsFor(const QStringList &wantedElements, bool fiveGrids)
     return options;
 }
 
-ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOptions &options)
-    : m_surnameFacts(std::make_shared<const QList<CharacterFacts>>(surname.mid(0, 2))), m_options(options)
+ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOptions &options,
+                           std::shared_ptr<const NameModel> model)
+    : m_surnameFacts(std::make_shared<const QList<CharacterFacts>>(surname.mid(0, 2))), m_options(options),
+      m_model(std::move(model))
 {
     for (int i = 0; i < ScorePartCount; ++i) {
         const auto part = ScorePart(i);
-        m_counts[size_t(i)] = m_options.isEnabled(part)
-            && (part != ScorePart::SexFit || !m_options.wantedSex.isEmpty())
-            && (part != ScorePart::WantedElements || !m_options.wantedElements.isEmpty());
-        if (m_counts[size_t(i)])
-            m_max += Weights[size_t(i)];
+        m_counts[size_t(i)] = part == ScorePart::NameLike
+                              || (m_options.isEnabled(part)
+                                  && (part != ScorePart::WantedElements || !m_options.wantedElements.isEmpty()));
+    }
+    if (m_model) {
+        for (int a = 0; a < 5; ++a)
+            for (int b = 0; b < 5; ++b)
+                m_toneValue[size_t(a)][size_t(b)] = tenThousandths(m_model->tone(a, b));
+        m_themeValue = tenThousandths(ThemeWeight);
+        for (auto it = m_model->words().cbegin(); it != m_model->words().cend(); ++it) {
+            const QList<uint> cs = it.key().toUcs4();
+            const double weight = m_model->wordWeight(it.key());
+            if (cs.size() == 2 && weight > 0)
+                m_wordValue.insert(quint64(cs[0]) << 32 | cs[1], -tenThousandths(WordWeight * weight));
+        }
+        // The best a name can reach: the best pair of characters, a shared
+        // theme and two favoured characters; nothing is cut off at the top.
+        m_pairTop = m_model->pairTop + ThemeWeight + 2 * EraWeight;
+        m_pairMedian = m_model->pairMedian;
+        m_singleTop = m_model->singleTop + EraWeight;
+        m_singleMedian = m_model->singleMedian;
+    } else {
+        // Without a model each character counts by its use in names alone
+        // (nameUse: 1000 → 0, 400 → −1.2).
+        m_pairTop = 0;
+        m_pairMedian = -1.2;
+        m_singleTop = 0;
+        m_singleMedian = -0.6;
     }
     for (const CharacterFacts &f : *m_surnameFacts)
         m_surname.push_back(partial(f));
@@ -160,8 +206,20 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
 {
     CharacterPartial p;
     p.facts = &facts;
+    if (m_model && facts.modelled) {
+        const double era = EraWeight * facts.era;
+        p.first = tenThousandths(facts.nameFirst + era);
+        p.second = tenThousandths(facts.nameSecond + era);
+        p.single = tenThousandths(facts.nameSingle + era);
+        for (int t : facts.themes)
+            if (t >= 1 && t <= 64)
+                p.themes |= quint64(1) << (t - 1);
+    } else {
+        const double use = (nameUse(facts) / 1000.0 - 1.0) * 2.0;
+        p.first = p.second = tenThousandths(m_model ? use - 10 : use); // unknown to a model: unlike a name
+        p.single = p.first;
+    }
     p.commonness = quint16(commonness(facts));
-    p.nameUse = quint16(nameUse(facts));
     const QString toneless = facts.toneless.toLower();
     p.syllable = pinyin::code(toneless);
     const pinyin::SyllableParts parts = pinyin::split(toneless);
@@ -173,15 +231,40 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
         p.character = facts.word.toUcs4().value(0);
     p.letter = toneless.isEmpty() ? '?' : char(toneless.at(0).toUpper().toLatin1());
     p.tone = quint8(std::clamp(facts.tone, 0, 4));
+    p.lean = leanOf(facts.sex);
     p.inauspicious = facts.inauspicious;
-    p.otherSex = !m_options.wantedSex.isEmpty() && !facts.sex.isEmpty() && facts.sex != m_options.wantedSex;
+    p.otherSex = !m_options.wantedSex.isEmpty() && p.lean != 0 && p.lean != leanOf(m_options.wantedSex);
     p.wantedElement = m_options.wantedElements.contains(elementFromText(facts.element));
     p.valid = true;
     return p;
 }
 
+qint32 ScoreContext::wordValue(char32_t first, char32_t second) const
+{
+    return m_wordValue.value(quint64(first) << 32 | second, 0);
+}
+
+qint32 ScoreContext::pairValue(const CharacterPartial &a, const CharacterPartial &b) const
+{
+    return toneValue(a.tone, b.tone) + themeValue(a.themes, b.themes) + wordValue(a.character, b.character);
+}
+
+qint64 ScoreContext::nameLikePoints(qint64 value, int count) const
+{
+    const double top = count == 1 ? m_singleTop : m_pairTop;
+    const double median = count == 1 ? m_singleMedian : m_pairMedian;
+    const double share = top > median ? 0.5 + 0.5 * (double(value) / 10000.0 - median) / (top - median) : 0.5;
+    return hundredths(NameLikePoints * std::clamp(share, 0.0, 1.0));
+}
+
+int ScoreContext::tenths(qint64 hundredths)
+{
+    const qint64 total = std::clamp<qint64>(BasePoints * 100 + hundredths, 0, 10000);
+    return int((total + 5) / 10);
+}
+
 template <class Notes>
-double ScoreContext::evaluate(const CharacterPartial *const *given, int n, double *parts, Notes &notes) const
+qint64 ScoreContext::evaluate(const CharacterPartial *const *given, int n, qint64 *parts, Notes &notes) const
 {
     const auto wanted = [this](ScorePart p) { return Notes::collecting || counts(p); };
 
@@ -192,40 +275,41 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
         all[size_t(i)] = &m_surname[size_t(i)];
     for (int i = 0; i < n; ++i)
         all[size_t(sc + i)] = given[i];
-    const double share = 1.0 / n;
+    // Each finding in hundredths, noted as the points it costs.
+    const auto take = [&notes](ScorePart part, qint64 &sum, double points, auto &&make) {
+        sum -= hundredths(points);
+        notes.add(part, -points, make);
+    };
+
+    // 名字感: what the model learned from real names.
+    {
+        const qint64 value = n == 1 ? given[0]->single
+                                    : qint64(given[0]->first) + given[1]->second + pairValue(*given[0], *given[1]);
+        parts[int(ScorePart::NameLike)] = nameLikePoints(value, n);
+    }
 
     // 寓意
     if (wanted(ScorePart::Meaning)) {
-        const int w = Weights[size_t(ScorePart::Meaning)];
-        double p = 0;
-        for (int i = 0; i < n; ++i) {
-            if (given[i]->inauspicious) {
-                p -= InauspiciousPenalty;
-                notes.add(ScorePart::Meaning, -(w * share + InauspiciousPenalty), [&] {
-                    return std::pair(u"“%1”是不宜入名的字（凶字）"_s.arg(wordOf(given[i])), QString());
+        qint64 p = 0;
+        for (int i = 0; i < n; ++i)
+            if (given[i]->inauspicious)
+                take(ScorePart::Meaning, p, InauspiciousPenalty, [&] {
+                    return std::pair(u"“%1”是不宜入名的字（凶字），换一个字吧"_s.arg(wordOf(given[i])), QString());
                 });
-                continue;
-            }
-            const double got = w * share * given[i]->nameUse / 1000.0;
-            p += got;
-            if (given[i]->nameUse < 700)
-                notes.add(ScorePart::Meaning, got - w * share, [&] {
-                    return std::pair(u"“%1”很少用来取名"_s.arg(wordOf(given[i])), QString());
-                });
-        }
         parts[int(ScorePart::Meaning)] = p;
     }
 
     // 常用
     if (wanted(ScorePart::Commonness)) {
-        const int w = Weights[size_t(ScorePart::Commonness)];
-        double p = 0;
+        qint64 p = 0;
         for (int i = 0; i < n; ++i) {
-            const double got = w * share * given[i]->commonness / 1000.0;
-            p += got;
-            if (given[i]->commonness < 500)
-                notes.add(ScorePart::Commonness, got - w * share, [&] {
+            if (given[i]->commonness < 450)
+                take(ScorePart::Commonness, p, RarePenalty, [&] {
                     return std::pair(u"“%1”是生僻字，常被电脑和证件系统难住"_s.arg(wordOf(given[i])), QString());
+                });
+            else if (given[i]->commonness < 850)
+                take(ScorePart::Commonness, p, UncommonPenalty, [&] {
+                    return std::pair(u"“%1”不太常用，有人会读错或写错"_s.arg(wordOf(given[i])), QString());
                 });
         }
         parts[int(ScorePart::Commonness)] = p;
@@ -233,57 +317,69 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
 
     // 书写: thresholds grow with the number of characters (10, 15, 20 each).
     if (wanted(ScorePart::Writing)) {
-        const int w = Weights[size_t(ScorePart::Writing)];
+        qint64 p = 0;
         int strokes = 0;
         for (int i = 0; i < n; ++i)
             strokes += given[i]->strokes;
-        const double fraction = strokes <= 10 * n ? 1.0 : strokes <= 15 * n ? 0.7 : strokes <= 20 * n ? 0.4 : 0.0;
-        if (fraction < 1.0)
-            notes.add(ScorePart::Writing, w * (fraction - 1.0), [&] {
-                return std::pair(fraction > 0 ? u"名字共%1画，书写偏繁"_s.arg(strokes)
-                                              : u"名字共%1画，太难写"_s.arg(strokes),
+        const double cost = strokes <= 10 * n ? 0 : strokes <= 15 * n ? 2 : strokes <= 20 * n ? 5 : 10;
+        if (cost > 0)
+            take(ScorePart::Writing, p, cost, [&] {
+                return std::pair(cost < 10 ? u"名字共%1画，书写偏繁"_s.arg(strokes)
+                                           : u"名字共%1画，太难写，孩子学写名字会吃力"_s.arg(strokes),
                                  QString());
             });
-        parts[int(ScorePart::Writing)] = w * fraction;
+        parts[int(ScorePart::Writing)] = p;
     }
 
-    // 声调
+    // 声调: one verdict on the full name, its worst fault, costed once.
     if (wanted(ScorePart::ToneFlow)) {
-        double p = Weights[size_t(ScorePart::ToneFlow)];
-        for (int i = 0; i + 2 < k; ++i) {
-            const int t = all[size_t(i)]->tone;
-            if (t != 0 && all[size_t(i + 1)]->tone == t && all[size_t(i + 2)]->tone == t) {
-                p -= ThreeSameTonesPenalty;
-                notes.add(ScorePart::ToneFlow, -ThreeSameTonesPenalty, [&] {
-                    return std::pair(u"“%1%2%3”三字都是%4，读来平板"_s.arg(wordOf(all[size_t(i)]),
-                                                                      wordOf(all[size_t(i + 1)]),
-                                                                      wordOf(all[size_t(i + 2)]), toneName(t)),
-                                     QString());
-                });
-                break;
-            }
+        qint64 p = 0;
+        bool same = k >= 2, oblique = true, level = true;
+        for (int i = 0; i < k; ++i) {
+            same = same && all[size_t(i)]->tone != 0 && all[size_t(i)]->tone == all[0]->tone;
+            oblique = oblique && isOblique(all[size_t(i)]->tone);
+            level = level && isLevel(all[size_t(i)]->tone);
         }
-        bool allOblique = true;
-        for (int i = 0; i < k; ++i)
-            allOblique = allOblique && isOblique(all[size_t(i)]->tone);
-        if (allOblique) {
-            p -= AllObliquePenalty;
-            notes.add(ScorePart::ToneFlow, -AllObliquePenalty,
-                      [&] { return std::pair(u"全名都是仄声（三、四声），读来沉重"_s, QString()); });
+        int threeAt = -1;
+        for (int i = 0; i + 2 < k && threeAt < 0; ++i) {
+            const int t = all[size_t(i)]->tone;
+            if (t != 0 && all[size_t(i + 1)]->tone == t && all[size_t(i + 2)]->tone == t)
+                threeAt = i;
         }
         const int last = all[size_t(k - 1)]->tone;
-        if (k >= 2 && last == all[size_t(k - 2)]->tone) {
-            p -= LastToneRepeatedPenalty;
-            notes.add(ScorePart::ToneFlow, -LastToneRepeatedPenalty, [&] {
-                return std::pair(u"末字与前一字同为%1，收尾少起伏"_s.arg(toneName(last)), QString());
+        const auto fullName = [&] {
+            QString text;
+            for (int i = 0; i < k; ++i)
+                text += wordOf(all[size_t(i)]);
+            return text;
+        };
+        if (same && k >= 3)
+            take(ScorePart::ToneFlow, p, 4, [&] {
+                return std::pair(u"“%1”每个字都是%2，读来平板"_s.arg(fullName(), toneName(all[0]->tone)), QString());
             });
-        }
-        parts[int(ScorePart::ToneFlow)] = std::max(0.0, p);
+        else if (threeAt >= 0)
+            take(ScorePart::ToneFlow, p, 4, [&] {
+                return std::pair(u"“%1”有三个字连着都是%2，读来平板"_s.arg(fullName(), toneName(all[size_t(threeAt)]->tone)),
+                                 QString());
+            });
+        else if (oblique)
+            take(ScorePart::ToneFlow, p, 4, [&] {
+                return std::pair(u"“%1”全是仄声（三、四声），读来沉重"_s.arg(fullName()), QString());
+            });
+        else if (level && k >= 3)
+            take(ScorePart::ToneFlow, p, 2, [&] {
+                return std::pair(u"“%1”全是平声（一、二声），少了起伏"_s.arg(fullName()), QString());
+            });
+        else if (k >= 2 && last != 0 && last == all[size_t(k - 2)]->tone)
+            take(ScorePart::ToneFlow, p, 2, [&] {
+                return std::pair(u"“%1”末两字同为%2，收尾少起伏"_s.arg(fullName(), toneName(last)), QString());
+            });
+        parts[int(ScorePart::ToneFlow)] = p;
     }
 
     // 读音
     if (wanted(ScorePart::Pronunciation)) {
-        double p = Weights[size_t(ScorePart::Pronunciation)];
+        qint64 p = 0;
         const NameLists &lists = NameLists::shipped();
         std::array<quint16, 4> codes{};
         for (int i = 0; i < k; ++i)
@@ -297,29 +393,24 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
                 if (index < 0 || std::find(found, found + foundCount, index) != found + foundCount)
                     continue;
                 found[foundCount++] = index;
-                p -= TeasingPenalty;
-                notes.add(ScorePart::Pronunciation, -TeasingPenalty, [&] {
+                take(ScorePart::Pronunciation, p, TeasingPenalty, [&] {
                     const SoundEntry &e = lists.teasing()[index];
-                    return std::pair(u"读音像“%1”（%2）"_s.arg(e.word, e.key), e.word);
+                    return std::pair(u"读音像“%1”（%2），孩子可能因此被取笑"_s.arg(e.word, e.key), e.word);
                 });
             }
         }
-        char letters[4];
-        for (int i = 0; i < k; ++i)
-            letters[i] = all[size_t(i)]->letter;
-        int initialsFound = -1;
-        for (int from : {0, sc}) {
-            if (k - from < 2)
-                continue;
-            const int index = lists.findInitials(NameLists::initialsKey(letters + from, k - from));
-            if (index < 0 || index == initialsFound)
-                continue;
-            initialsFound = index;
-            p -= InitialsPenalty;
-            notes.add(ScorePart::Pronunciation, -InitialsPenalty, [&] {
-                const SoundEntry &e = lists.initials()[index];
-                return std::pair(u"首字母 %1 是%2"_s.arg(e.key, e.word), e.key);
-            });
+        // The full name's initials only: the given name's alone are no name
+        // anyone says.
+        if (k >= 2) {
+            char letters[4];
+            for (int i = 0; i < k; ++i)
+                letters[i] = all[size_t(i)]->letter;
+            const int index = lists.findInitials(NameLists::initialsKey(letters, k));
+            if (index >= 0)
+                take(ScorePart::Pronunciation, p, InitialsPenalty, [&] {
+                    const SoundEntry &e = lists.initials()[index];
+                    return std::pair(u"全名首字母 %1 是%2"_s.arg(e.key, e.word), e.key);
+                });
         }
         for (int i = std::max(0, sc - 1); i + 1 < k; ++i) {
             const CharacterPartial *a = all[size_t(i)];
@@ -327,9 +418,9 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
             // A doubled given name (婷婷) is a style of its own.
             if (a->syllable != b->syllable || (i >= sc && a->character == b->character))
                 continue;
-            p -= SameSyllablePenalty;
-            notes.add(ScorePart::Pronunciation, -SameSyllablePenalty, [&] {
-                return std::pair(u"“%1%2”同音相连（%3 %3），读来拗口"_s.arg(wordOf(a), wordOf(b), tonelessOf(a)),
+            take(ScorePart::Pronunciation, p, SameSyllablePenalty, [&] {
+                return std::pair(u"“%1%2”同音相连（%3 %3），读来拗口"_s.arg(wordOf(a), wordOf(b),
+                                                                          a->facts ? a->facts->toneless : QString()),
                                  QString());
             });
         }
@@ -342,56 +433,51 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
             if (!sameInitial && !sameFinal)
                 continue;
             const QString three = wordOf(a) + wordOf(b) + wordOf(c);
-            if (sameInitial) {
-                p -= ThreeAlikePenalty;
-                notes.add(ScorePart::Pronunciation, -ThreeAlikePenalty, [&] {
-                    return std::pair(u"“%1”三字声母相同（%2），读来绕口"_s.arg(three, pinyin::split(tonelessOf(a)).initial),
-                                     QString());
-                });
-            }
-            if (sameFinal) {
-                p -= ThreeAlikePenalty;
-                notes.add(ScorePart::Pronunciation, -ThreeAlikePenalty, [&] {
-                    return std::pair(u"“%1”三字韵母相同，读来绕口"_s.arg(three), QString());
-                });
-            }
+            take(ScorePart::Pronunciation, p, ThreeAlikePenalty, [&] {
+                return std::pair(sameInitial ? u"“%1”三字声母相同（%2），读来绕口"_s.arg(
+                                                   three, a->facts ? pinyin::split(a->facts->toneless).initial : QString())
+                                             : u"“%1”三字韵母相同，读来绕口"_s.arg(three),
+                                 QString());
+            });
             break;
         }
-        parts[int(ScorePart::Pronunciation)] = std::max(PronunciationFloor, p);
+        parts[int(ScorePart::Pronunciation)] = std::max(hundredths(PronunciationFloor), p);
     }
 
-    // 性别
+    // 性别: with a sex wanted, each character of the other costs; without
+    // one, a boy's and a girl's character together are marked.
     if (wanted(ScorePart::SexFit)) {
-        const int w = Weights[size_t(ScorePart::SexFit)];
-        double p = w;
-        for (int i = 0; i < n; ++i) {
-            if (!given[i]->otherSex)
-                continue;
-            p -= w * share;
-            notes.add(ScorePart::SexFit, -w * share, [&] {
-                const CharacterFacts *f = given[i]->facts;
-                return std::pair(u"“%1”多用于%2名"_s.arg(wordOf(given[i]), f ? f->sex : QString()), QString());
+        qint64 p = 0;
+        if (!m_options.wantedSex.isEmpty()) {
+            for (int i = 0; i < n; ++i)
+                if (given[i]->otherSex)
+                    take(ScorePart::SexFit, p, OtherSexPenalty, [&] {
+                        const CharacterFacts *f = given[i]->facts;
+                        return std::pair(u"“%1”多用于%2名，不合想要的%3孩"_s.arg(wordOf(given[i]), f ? f->sex : QString(),
+                                                                            m_options.wantedSex == u"男"_s ? u"男"_s : u"女"_s),
+                                         QString());
+                    });
+        } else if (n == 2 && given[0]->lean != 0 && given[1]->lean != 0 && given[0]->lean != given[1]->lean) {
+            take(ScorePart::SexFit, p, MixedSexPenalty, [&] {
+                const CharacterPartial *boy = given[0]->lean == 1 ? given[0] : given[1];
+                const CharacterPartial *girl = given[0]->lean == 1 ? given[1] : given[0];
+                return std::pair(u"“%1”偏男名、“%2”偏女名，男女用字混在一起"_s.arg(wordOf(boy), wordOf(girl)), QString());
             });
         }
-        parts[int(ScorePart::SexFit)] = m_options.wantedSex.isEmpty() ? w : p;
+        parts[int(ScorePart::SexFit)] = p;
     }
 
     // 五行
     if (wanted(ScorePart::WantedElements)) {
-        const int w = Weights[size_t(ScorePart::WantedElements)];
-        double p = w;
-        if (!m_options.wantedElements.isEmpty()) {
-            for (int i = 0; i < n; ++i) {
-                if (given[i]->wantedElement)
-                    continue;
-                p -= w * share;
-                notes.add(ScorePart::WantedElements, -w * share, [&] {
-                    const CharacterFacts *f = given[i]->facts;
-                    return std::pair(u"“%1”属%2，不是想要的五行"_s.arg(wordOf(given[i]), f ? f->element : QString()),
-                                     QString());
-                });
-            }
-        }
+        qint64 p = 0;
+        if (!m_options.wantedElements.isEmpty())
+            for (int i = 0; i < n; ++i)
+                if (!given[i]->wantedElement)
+                    take(ScorePart::WantedElements, p, ElementPenalty, [&] {
+                        const CharacterFacts *f = given[i]->facts;
+                        return std::pair(u"“%1”属%2，不是想要的五行"_s.arg(wordOf(given[i]), f ? f->element : QString()),
+                                         QString());
+                    });
         parts[int(ScorePart::WantedElements)] = p;
     }
 
@@ -402,37 +488,30 @@ double ScoreContext::evaluate(const CharacterPartial *const *given, int n, doubl
         const double numbers = (verdictValue(numberVerdict(g.person)) + verdictValue(numberVerdict(g.earth))
                                 + verdictValue(numberVerdict(g.total)) + verdictValue(numberVerdict(g.outer)))
                                / 4.0;
-        parts[int(ScorePart::FiveGrids)] = 15 * numbers + 5 * verdictValue(threeTalents(g).verdict);
+        parts[int(ScorePart::FiveGrids)] = -hundredths(15 * (1 - numbers) + 5 * (1 - verdictValue(threeTalents(g).verdict)));
     }
 
-    double total = 0;
+    qint64 total = 0;
     for (int i = 0; i < ScorePartCount; ++i)
         if (counts(ScorePart(i)))
             total += parts[i];
     return total;
 }
 
-int ScoreContext::scaled(double points) const
-{
-    if (m_max <= 0)
-        return 0;
-    return int(std::clamp(100.0 * points / m_max, 0.0, 100.0) + 0.5);
-}
-
 int ScoreContext::score(const CharacterPartial &first) const
 {
     const CharacterPartial *given[] = {&first};
-    double parts[ScorePartCount] = {};
+    qint64 parts[ScorePartCount] = {};
     NoNotes notes;
-    return scaled(evaluate(given, 1, parts, notes));
+    return tenths(evaluate(given, 1, parts, notes));
 }
 
 int ScoreContext::score(const CharacterPartial &first, const CharacterPartial &second) const
 {
     const CharacterPartial *given[] = {&first, &second};
-    double parts[ScorePartCount] = {};
+    qint64 parts[ScorePartCount] = {};
     NoNotes notes;
-    return scaled(evaluate(given, 2, parts, notes));
+    return tenths(evaluate(given, 2, parts, notes));
 }
 
 ScoreResult ScoreContext::explain(const QList<CharacterFacts> &given) const
@@ -445,11 +524,9 @@ ScoreResult ScoreContext::explain(const QList<CharacterFacts> &given) const
     for (int i = 0; i < n; ++i)
         partials.push_back(partial(given[i]));
     const CharacterPartial *pointers[] = {&partials[0], n > 1 ? &partials[1] : nullptr};
-    double parts[ScorePartCount] = {};
+    qint64 parts[ScorePartCount] = {};
     NoteList notes;
-    result.points = evaluate(pointers, n, parts, notes);
-    result.max = m_max;
-    result.score = scaled(result.points);
+    result.score = tenths(evaluate(pointers, n, parts, notes));
     result.notes = notes.list;
 
     QList<CharacterFacts> full = surname();
@@ -458,19 +535,19 @@ ScoreResult ScoreContext::explain(const QList<CharacterFacts> &given) const
         PartResult r;
         r.part = ScorePart(i);
         r.counted = counts(r.part);
-        r.points = parts[i];
-        r.max = Weights[size_t(i)];
+        r.points = double(parts[i]) / 100.0;
         r.reason = partReason(r.part, full, given.mid(0, n), notes.list);
         result.parts.append(r);
     }
     return result;
 }
 
-void ScoreContext::partsOf(const CharacterPartial &first, const CharacterPartial &second, double *parts) const
+void ScoreContext::checksOf(const CharacterPartial &first, const CharacterPartial &second, qint64 *parts) const
 {
     const CharacterPartial *given[] = {&first, &second};
     NoNotes notes;
     evaluate(given, 2, parts, notes);
+    parts[int(ScorePart::NameLike)] = 0;
 }
 
 } // namespace orv

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "CharacterFacts.h"
+#include "NameModel.h"
+#include "Text.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,28 +15,38 @@
 
 namespace orv {
 
-// The parts of the score, each worth at most its weight in points.
+// The parts of the score. The first is the name model's judgement of how
+// much the given name looks like one parents choose (up to NameLikePoints);
+// the others are checks that take points off for a fault, each fault once.
 enum class ScorePart : quint8 {
-    Meaning,        // 寓意: characters chosen for names, none inauspicious
+    NameLike,       // 名字感: learned from real names: places, tones, themes, words
+    Meaning,        // 寓意: no inauspicious character
     Commonness,     // 常用: characters every form and computer knows
     Writing,        // 书写: strokes a child can write
-    ToneFlow,       // 声调: 平仄 that rise and fall
+    ToneFlow,       // 声调: one verdict on the full name's tones
     Pronunciation,  // 读音: no teasing word, rude initials or tongue-twister
-    SexFit,         // 性别: no character of the other sex (when a sex is wanted)
+    SexFit,         // 性别: characters of the wanted sex, or of one sex
     WantedElements, // 五行: characters of the wanted elements (when wanted)
     FiveGrids,      // 五格: folk reckoning, off unless switched on
 };
-inline constexpr int ScorePartCount = 8;
+inline constexpr int ScorePartCount = 9;
 
-[[nodiscard]] int partWeight(ScorePart part);
+// Every score starts here; the name model adds up to NameLikePoints and the
+// checks take off: 0–100 in all.
+inline constexpr int BasePoints = 30;
+inline constexpr int NameLikePoints = 70;
+
+// A score is kept in tenths of a point (0–1000): the grid, the store and
+// tName.score hold that number; scoreText (Text.h) shows it.
+
 // 平 for tones 1 and 2, 仄 for 3 and 4, 轻 for the neutral tone; one per character.
 [[nodiscard]] QString tonePattern(const QList<CharacterFacts> &characters);
 [[nodiscard]] QString partName(ScorePart part);
 
 struct ScoreOptions
 {
-    // Parts the parent counts; sex fit and elements count only when wanted.
-    std::array<bool, ScorePartCount> enabled = {true, true, true, true, true, true, true, false};
+    // Parts the parent counts; elements count only when wanted.
+    std::array<bool, ScorePartCount> enabled = {true, true, true, true, true, true, true, true, false};
     QString wantedSex;              // "", "男" or "女"
     QList<Element> wantedElements;  // empty: none wanted
 
@@ -45,7 +58,7 @@ struct ScoreOptions
 // the five grids counted when fiveGrids is set.
 [[nodiscard]] ScoreOptions scoreOptionsFor(const QStringList &wantedElements, bool fiveGrids);
 
-// One finding about the name: what is wrong and the points it costs its part.
+// One finding about the name: what is wrong and the points it costs.
 struct ScoreNote
 {
     ScorePart part = ScorePart::Meaning;
@@ -58,18 +71,17 @@ struct PartResult
 {
     ScorePart part = ScorePart::Meaning;
     bool counted = false; // switched on and applicable
-    double points = 0;    // may be negative for a grave fault
-    int max = 0;
-    QString reason;
+    double points = 0;    // NameLike: 0–NameLikePoints; a check: 0 or less
+    QString reason;       // a sentence a parent can act on
 };
 
-// score = 100 × (points of the counted parts) ÷ (their weights), rounded and
-// kept within 0–100.
+// A part's points as a parent reads them: "62.3 分" for the name model,
+// "−2 分" or "不扣分" for a check, "不计入" for a part switched off.
+[[nodiscard]] QString partPoints(const PartResult &part);
+
 struct ScoreResult
 {
-    int score = 0;
-    double points = 0;
-    int max = 0;
+    int score = 0;           // tenths of a point, 0–1000
     QList<PartResult> parts; // every part, in ScorePart order
     QList<ScoreNote> notes;
 };
@@ -78,8 +90,11 @@ struct ScoreResult
 struct CharacterPartial
 {
     const CharacterFacts *facts = nullptr; // for explanations only
+    // The name model's value of the character in each place, with its era,
+    // in ten-thousandths.
+    qint32 first = 0, second = 0, single = 0;
+    quint64 themes = 0;                    // one bit per theme
     quint16 commonness = 0;                // 0–1000
-    quint16 nameUse = 0;                   // 0–1000
     quint16 syllable = 0;                  // pinyin::code of the toneless reading
     quint16 initial = 0;                   // pinyin::code of the initial, 0 for none
     quint16 final = 0;
@@ -88,23 +103,28 @@ struct CharacterPartial
     char32_t character = 0;
     char letter = 0; // upper-case first letter of the reading
     quint8 tone = 0;
+    quint8 lean = 0; // 1 男, 2 女, 0 neither
     bool inauspicious = false;
     bool otherSex = false;     // the character is of the sex not wanted
     bool wantedElement = false;
     bool valid = false;
 };
 
-// Built once per run: the surname and the parent's choices. Scoring a given
-// name is then a few table lookups plus the checks that depend on the pair.
+// Built once per run: the surname, the parent's choices and the name model.
+// Scoring a given name is then a few table lookups plus the checks that
+// depend on the pair. Every part is worked out in hundredths of a point and
+// added as whole numbers, so the same name scores the same however it is
+// reached (one by one, or by PairScores over millions).
 class ScoreContext
 {
 public:
     ScoreContext() = default;
-    ScoreContext(const QList<CharacterFacts> &surname, const ScoreOptions &options);
+    ScoreContext(const QList<CharacterFacts> &surname, const ScoreOptions &options,
+                 std::shared_ptr<const NameModel> model = {});
 
     [[nodiscard]] CharacterPartial partial(const CharacterFacts &facts) const;
 
-    // Given names of one or two characters.
+    // Given names of one or two characters, in tenths of a point.
     [[nodiscard]] int score(const CharacterPartial &first) const;
     [[nodiscard]] int score(const CharacterPartial &first, const CharacterPartial &second) const;
     // Every part with its points and reasons.
@@ -112,45 +132,62 @@ public:
 
     [[nodiscard]] const QList<CharacterFacts> &surname() const { return *m_surnameFacts; }
     [[nodiscard]] const ScoreOptions &options() const { return m_options; }
+    [[nodiscard]] const NameModel *model() const { return m_model.get(); }
 
     // How common a character is, 0–1000 (see the README's table).
     [[nodiscard]] static int commonness(const CharacterFacts &facts);
-    // How much it is a character for names, 0–1000 (see the README's table).
+    // How much it is a character for names, 0–1000, from the dictionary's
+    // ranks alone: the name model's stand-in for a file without one.
     [[nodiscard]] static int nameUse(const CharacterFacts &facts);
 
 private:
     friend class PairScores;
 
     template <class Notes>
-    double evaluate(const CharacterPartial *const *given, int count, double *parts, Notes &notes) const;
+    qint64 evaluate(const CharacterPartial *const *given, int count, qint64 *parts, Notes &notes) const;
     [[nodiscard]] bool counts(ScorePart part) const { return m_counts[size_t(part)]; }
-    [[nodiscard]] int scaled(double points) const;
-    // Each part's points for a two-character given name (no notes).
-    void partsOf(const CharacterPartial &first, const CharacterPartial &second, double *parts) const;
+    // The name model's value of a two-character name beyond its characters'
+    // own: tones, a shared theme, an everyday word; ten-thousandths.
+    [[nodiscard]] qint32 pairValue(const CharacterPartial &first, const CharacterPartial &second) const;
+    [[nodiscard]] qint32 toneValue(int first, int second) const { return m_toneValue[size_t(first)][size_t(second)]; }
+    [[nodiscard]] qint32 themeValue(quint64 first, quint64 second) const { return (first & second) ? m_themeValue : 0; }
+    [[nodiscard]] qint32 wordValue(char32_t first, char32_t second) const;
+    // The name model's points (hundredths) for a value of a name of count characters.
+    [[nodiscard]] qint64 nameLikePoints(qint64 value, int count) const;
+    [[nodiscard]] static int tenths(qint64 hundredths);
+    // Each checking part's points (hundredths) for a two-character given
+    // name, NameLike left 0 (no notes).
+    void checksOf(const CharacterPartial &first, const CharacterPartial &second, qint64 *parts) const;
     [[nodiscard]] QString partReason(ScorePart part, const QList<CharacterFacts> &full,
                                      const QList<CharacterFacts> &given, const QList<ScoreNote> &notes) const;
+    [[nodiscard]] QString nameLikeReason(const QList<CharacterFacts> &given) const;
 
     std::shared_ptr<const QList<CharacterFacts>> m_surnameFacts = std::make_shared<const QList<CharacterFacts>>();
     std::vector<CharacterPartial> m_surname;
     ScoreOptions m_options;
+    std::shared_ptr<const NameModel> m_model;
+    std::array<std::array<qint32, 5>, 5> m_toneValue{};
+    qint32 m_themeValue = 0;
+    QHash<quint64, qint32> m_wordValue; // two characters → the everyday word's value
+    double m_pairTop = 0, m_pairMedian = -1, m_singleTop = 0, m_singleMedian = -1;
     int m_surnameNaming1 = 0;
     int m_surnameNaming2 = 0;
     std::array<bool, ScorePartCount> m_counts{}; // switched on and applicable
-    int m_max = 0;                               // weights of the parts that count
 };
 
 // The scores of two-character given names over one set of characters, for
-// millions of pairs: each part that counts is tabulated over classes of the
+// millions of pairs: each checking part is tabulated over classes of the
 // characters that read the same for it (the tones alone for the tone flow,
-// the sound for the pronunciation), and the points are added up as score()
-// adds them, so every score is the same.
+// the sound for the pronunciation), the name model's value is added up from
+// each character's and the pair's tones, themes and word, and the hundredths
+// are added as score() adds them, so every score is the same.
 class PairScores
 {
 public:
     PairScores() = default;
     PairScores(const ScoreContext &context, std::vector<CharacterPartial> characters);
 
-    // The score of the given name of characters[first] and characters[second].
+    // The score (tenths) of the given name of characters[first] and characters[second].
     [[nodiscard]] int score(size_t first, size_t second) const;
 
 private:
@@ -158,12 +195,13 @@ private:
     {
         std::vector<quint16> classOf; // per character
         size_t classes = 0;
-        std::vector<double> points;   // [first class × classes + second class]
+        std::vector<qint32> points;   // hundredths, [first class × classes + second class]
     };
 
     const ScoreContext *m_context = nullptr;
     std::vector<CharacterPartial> m_characters;
-    std::vector<Table> m_tables; // the parts that count, in part order
+    std::vector<Table> m_tables; // the checking parts that count, in part order
+    bool m_hasWords = false;
 };
 
 } // namespace orv

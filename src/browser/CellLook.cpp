@@ -1,5 +1,7 @@
 #include "CellLook.h"
 
+#include "Text.h"
+
 using namespace Qt::StringLiterals;
 
 namespace orv {
@@ -24,7 +26,7 @@ constexpr ColumnDesign Columns[CandidateColumnCount] = {
     {u"xiong", u"凶(不雅)", DefaultColumnWidth},
     {u"fnORln", u"姓", 50},
     {u"Flag", u"选中", DefaultColumnWidth},
-    {u"score", u"评分", 40},
+    {u"score", u"评分", 44},
 };
 
 QString numberText(const QVariant &v)
@@ -62,7 +64,7 @@ QString fieldText(const CandidateRow &row, int column)
     case XiongColumn: return numberText(row.xiong);
     case FnOrLnColumn: return row.fnORln;
     case FlagColumn: return row.flag ? u"True"_s : u"False"_s;
-    case ScoreColumn: return numberText(row.score);
+    case ScoreColumn: return row.score.isNull() ? QString() : scoreText(row.score.toInt());
     default: return {};
     }
 }

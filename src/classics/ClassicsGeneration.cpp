@@ -99,7 +99,7 @@ public:
         }, result.stopped);
 
         const ScoreOptions options = scoreOptionsFor(m_request.filters.wantedElements, m_request.fiveGridsInScore);
-        result.names = rank(collector.names(), facts, ScoreContext(facts.surname(result.surname.word), options));
+        result.names = rank(collector.names(), facts, ScoreContext(facts.surname(result.surname.word), options, facts.nameModel()));
         return result;
     }
 

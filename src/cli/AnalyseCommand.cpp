@@ -36,11 +36,6 @@ SplitName splitName(const QStringList &positional, const DictionaryFacts &facts)
     return {chars.mid(0, surnameLength).join(QString()), chars.mid(surnameLength).join(QString())};
 }
 
-QString points(double p)
-{
-    return QString::number(p, 'f', p == int(p) ? 0 : 1);
-}
-
 void printText(const NameAnalysis &a, QTextStream &out)
 {
     out << u"姓名：%1（%2）\n"_s.arg(a.fullName(), a.pinyin());
@@ -75,10 +70,9 @@ void printText(const NameAnalysis &a, QTextStream &out)
     for (const ScoreNote &n : a.pronunciationFlags)
         out << u"  ！"_s << n.text << u'\n';
 
-    out << u"\n评分：%1（%2 / %3 分）\n"_s.arg(a.score.score).arg(points(a.score.points)).arg(a.score.max);
+    out << u"\n评分：%1 分\n"_s.arg(scoreText(a.score.score));
     for (const PartResult &p : a.score.parts)
-        out << u"  %1 %2/%3%4 %5\n"_s.arg(partName(p.part), points(p.points)).arg(p.max)
-                   .arg(p.counted ? QString() : u"（不计入）"_s, p.reason);
+        out << u"  %1 %2 %3\n"_s.arg(partName(p.part), partPoints(p), p.reason);
 }
 
 } // namespace
@@ -122,7 +116,7 @@ int runAnalyse(const QStringList &args, QTextStream &out, QTextStream &err)
         QList<CharacterFacts> given;
         for (const QString &c : parseCharacters(name.given))
             given << *facts.nameReading(c);
-        const ScoreContext context(facts.surname(name.surname), options);
+        const ScoreContext context(facts.surname(name.surname), options, facts.nameModel());
         const NameAnalysis analysis = analyseName(context, given);
         if (parser.isSet(u"json"_s))
             out << QString::fromUtf8(QJsonDocument(analysisToJson(analysis)).toJson(QJsonDocument::Indented));

@@ -6,6 +6,7 @@
 #include "LineNames.h"
 #include "PoemTable.h"
 #include "Surname.h"
+#include "Text.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
             for (const int id : {n.firstId, n.secondId})
                 if (id)
                     pinyin << readingOf(db, id);
-            out << found.surname.word << n.found.pick.given << '\t' << pinyin.join(u' ') << '\t' << n.score << '\t'
+            out << found.surname.word << n.found.pick.given << '\t' << pinyin.join(u' ') << '\t' << scoreText(n.score) << '\t'
                 << n.found.source.book << '\t' << n.found.source.title << '\t' << n.found.source.line << '\n';
         }
     } catch (const Error &e) {

@@ -3,6 +3,7 @@
 #include "CliSupport.h"
 
 #include "Database.h"
+#include "BestFirst.h"
 #include "DictionaryFacts.h"
 #include "Exclusion.h"
 #include "Score.h"
@@ -137,7 +138,7 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!IsKnownSurname(db, request.surname))
             throw Error(u"“%1”不是字典里的姓。%2"_s.arg(request.surname, QString::fromUtf16(BadSurnameMessage)));
         requireInDictionary(facts, request.fixed + request.avoid.join(QString()));
-        const ScoreContext context(facts.surname(request.surname), options);
+        const ScoreContext context(facts.surname(request.surname), options, facts.nameModel());
 
         // The characters each position may take, as partials.
         const QSet<QString> avoided(request.avoid.cbegin(), request.avoid.cend());
@@ -166,10 +167,13 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
                 return a.score > b.score;
             return a.order < b.order;
         };
+        // Best first keeps some more than asked: the head of the list is
+        // made varied (BestFirst.h), and what it holds back comes after it.
+        const size_t kept = size_t(request.top) + (request.byScore ? size_t(10 * VarietyHead) : 0);
         std::vector<Candidate> heap;
-        heap.reserve(size_t(request.top) + 1);
+        heap.reserve(kept + 1);
         const auto offer = [&](const Candidate &c) {
-            if (heap.size() == size_t(request.top)) {
+            if (heap.size() == kept) {
                 if (!better(c, heap.front()))
                     return;
                 std::pop_heap(heap.begin(), heap.end(), better);
@@ -191,6 +195,20 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
                        firstOrder | quint64(seconds[size_t(j)].facts->pyOrder)});
         }
         std::sort_heap(heap.begin(), heap.end(), better);
+        if (request.byScore) {
+            const auto key = [&](size_t i) {
+                const Candidate &c = heap[i];
+                const CharacterFacts *a = firsts[size_t(c.first)].facts;
+                const CharacterFacts *b = c.second >= 0 ? seconds[size_t(c.second)].facts : nullptr;
+                return VarietyKey{a->toneless + (b ? b->toneless : QString()), a->word.toUcs4().value(0),
+                                  b ? char32_t(b->word.toUcs4().value(0)) : 0};
+            };
+            std::vector<Candidate> varied;
+            for (size_t i : varietyOrder(heap.size(), key))
+                varied.push_back(heap[i]);
+            heap = std::move(varied);
+        }
+        heap.resize(std::min(heap.size(), size_t(request.top)));
 
         QString surnameReading;
         for (const CharacterFacts &f : context.surname())
@@ -208,7 +226,7 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
                 elements += f->element;
                 strokes += f->strokes;
             }
-            out << name << u'\t' << pinyin << u'\t' << elements << u'\t' << strokes << u'\t' << c.score << u'\n';
+            out << name << u'\t' << pinyin << u'\t' << elements << u'\t' << strokes << u'\t' << scoreText(c.score) << u'\n';
         }
         if (heap.empty())
             err << u"没有合乎条件的名字\n"_s;

@@ -145,6 +145,7 @@ private:
     void openDirect();
     void buildMap();
     void listHeld();
+    void varyBestFirstHead();
     void closeQuietly();
     [[nodiscard]] bool byName() const;
     [[nodiscard]] bool directOrderHolds(const QList<CandidateRow> &rows) const;

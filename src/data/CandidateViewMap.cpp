@@ -3,6 +3,7 @@
 // thread when the whole table is sorted, with progress and a stop.
 #include "CandidateView.h"
 
+#include "BestFirst.h"
 #include "CandidateSort.h"
 #include "Database.h"
 
@@ -71,11 +72,36 @@ void CandidateView::buildMap()
         else
             listHere(sql, wholeTable);
     }
+    if (m_query.order == CandidateOrder::Score && m_query.descending)
+        varyBestFirstHead();
     m_count = m_map.size();
     m_base = 0;
     m_mapping = Mapping::Mapped;
     if (progress)
         progress(1000);
+}
+
+// Best first reads like a list of names (BestFirst.h): the head's rows are
+// read once for their sound and characters and put in varied order.
+void CandidateView::varyBestFirstHead()
+{
+    const qint64 pool = std::min<qint64>(m_map.size(), BestFirstPool);
+    std::vector<VarietyKey> keys;
+    keys.reserve(size_t(pool));
+    Statement row = m_db->prepare(u"SELECT Name, py1 FROM tName WHERE id=?"_s);
+    for (qint64 p = 0; p < pool; ++p) {
+        row.reset();
+        row.bind(1, m_map.id(p));
+        VarietyKey k;
+        if (row.step()) {
+            const QList<uint> name = row.text(0).toUcs4();
+            k.sound = row.text(1);
+            k.first = name.value(0);
+            k.second = name.value(1);
+        }
+        keys.push_back(k);
+    }
+    m_map.reorderHead(varietyOrder(keys.size(), [&keys](size_t i) { return keys[i]; }));
 }
 
 // Held candidates list themselves, in this thread, calling progress often

@@ -16,4 +16,14 @@ void PositionMap::append(qint64 id)
     m_offsets.push_back(quint32(offset));
 }
 
+void PositionMap::reorderHead(const std::vector<size_t> &order)
+{
+    std::vector<quint32> head;
+    head.reserve(order.size());
+    for (size_t i : order)
+        head.push_back(quint32(m_offsets[i]));
+    for (size_t i = 0; i < head.size(); ++i)
+        m_offsets[i] = head[i];
+}
+
 } // namespace orv

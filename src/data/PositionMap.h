@@ -56,6 +56,9 @@ public:
     [[nodiscard]] qint64 size() const { return qint64(m_offsets.size()); }
     [[nodiscard]] bool isEmpty() const { return m_offsets.empty(); }
     [[nodiscard]] qint64 id(qint64 position) const { return m_base + m_offsets[size_t(position)]; }
+    // Puts the first order.size() positions in that order (a permutation of
+    // them): the varied head of a best-first list.
+    void reorderHead(const std::vector<size_t> &order);
 
 private:
     qint64 m_base = 0;

@@ -54,6 +54,8 @@ QString compoundSurnameTableSql()
 void createMissingTables(Database &db)
 {
     db.exec(wordTableSql() + u";"_s);
+    for (const QString &sql : nameModelTablesSql(false))
+        db.exec(sql);
     // id is the row key the candidate view writes Flag back through; Flag is
     // the chosen mark (0 or 1).
     db.exec(u"CREATE TABLE IF NOT EXISTS tName ("
@@ -159,6 +161,28 @@ bool hasTable(Database &db, const QString &name)
     Statement exists = db.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
     exists.bind(1, name);
     return exists.step();
+}
+
+QStringList nameModelTablesSql(bool replace)
+{
+    const QList<std::pair<QString, QString>> tables = {
+        {u"tNameChar"_s, u"(Word TEXT PRIMARY KEY, first REAL NOT NULL, second REAL NOT NULL, single REAL NOT NULL,"
+                         " era INTEGER NOT NULL DEFAULT 0, eraNote TEXT NOT NULL DEFAULT '',"
+                         " themes TEXT NOT NULL DEFAULT '') STRICT"_s},
+        {u"tNameTone"_s, u"(first INTEGER NOT NULL, second INTEGER NOT NULL, weight REAL NOT NULL,"
+                         " PRIMARY KEY(first, second)) STRICT"_s},
+        {u"tNameWord"_s, u"(Word TEXT PRIMARY KEY, freq INTEGER NOT NULL, tag TEXT NOT NULL) STRICT"_s},
+        {u"tNameTheme"_s, u"(id INTEGER PRIMARY KEY, name TEXT NOT NULL, note TEXT NOT NULL) STRICT"_s},
+        {u"tNameCount"_s, u"(Name TEXT PRIMARY KEY, bearers INTEGER NOT NULL) STRICT"_s},
+        {u"tNameModel"_s, u"(key TEXT PRIMARY KEY, value REAL NOT NULL) STRICT"_s},
+    };
+    QStringList sql;
+    for (const auto &[name, columns] : tables) {
+        if (replace)
+            sql << u"DROP TABLE IF EXISTS %1"_s.arg(name);
+        sql << u"CREATE TABLE IF NOT EXISTS %1 %2"_s.arg(name, columns);
+    }
+    return sql;
 }
 
 bool hasColumn(Database &db, const QString &table, const QString &column)

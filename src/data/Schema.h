@@ -21,6 +21,14 @@ void createMissingTables(Database &db);
 // surname lookup reads before the per-character rows.
 [[nodiscard]] QString compoundSurnameTableSql();
 
+// The name model's tables, which the dictionary builder fills from real
+// names (see dict/NameModelBuilder): each character's likelihoods
+// (tNameChar), the tone pairs (tNameTone), everyday words (tNameWord), the
+// themes (tNameTheme), how many people bear each real given name
+// (tNameCount) and where the model's values lie (tNameModel). With replace,
+// existing ones are dropped first; else only missing ones are made.
+[[nodiscard]] QStringList nameModelTablesSql(bool replace);
+
 // What this program needs that the file lacks (a data.db made by an older
 // dictionary builder), as "table" or "table.column"; empty when it is up to
 // date. Reads the file's own description of itself; changes nothing.

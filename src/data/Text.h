@@ -18,6 +18,12 @@ namespace orv {
     return text.mid(begin, end - begin);
 }
 
+// A score kept in tenths of a point (tName.score, 0–1000) as it is shown: "97.3".
+[[nodiscard]] inline QString scoreText(int tenths)
+{
+    return QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
+}
+
 // The text as whole characters: a character beyond the Basic Multilingual
 // Plane (a surrogate pair) is one; a lone surrogate is one as well.
 [[nodiscard]] inline QStringList wholeCharacters(const QString &text)

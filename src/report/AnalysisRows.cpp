@@ -8,11 +8,6 @@ namespace orv {
 
 namespace {
 
-QString points(double p)
-{
-    return QString::number(p, 'f', p == int(p) ? 0 : 1);
-}
-
 QString notesText(const QList<ScoreNote> &notes, const QString &none)
 {
     if (notes.isEmpty())
@@ -45,14 +40,10 @@ QList<AnalysisRow> analysisRows(const NameAnalysis &a)
     const QString overview = u"概要"_s;
     rows.append({overview, u"姓名"_s, a.fullName()});
     rows.append({overview, u"拼音"_s, a.pinyin()});
-    rows.append({overview, u"评分"_s,
-                 u"%1 分（%2 / %3）"_s.arg(a.score.score).arg(points(a.score.points)).arg(a.score.max)});
+    rows.append({overview, u"评分"_s, scoreText(a.score.score) + u" 分"_s});
 
     for (const PartResult &p : a.score.parts)
-        rows.append({u"评分"_s, partName(p.part),
-                     u"%1/%2%3 %4"_s.arg(points(p.points))
-                         .arg(p.max)
-                         .arg(p.counted ? QString() : u"（不计入）"_s, p.reason)});
+        rows.append({u"评分"_s, partName(p.part), partPoints(p) + u" "_s + p.reason});
 
     for (qsizetype i = 0; i < a.surname.size(); ++i)
         rows.append({u"字义"_s, a.surname.size() == 1 ? u"姓"_s : roleLabel(u"姓"_s, i), characterLine(a.surname.at(i))});

@@ -40,7 +40,7 @@ std::optional<NameAnalysis> analyse(const DictionaryFacts &dictionary, const QSt
     }
     if (given.isEmpty() || given.size() > 2)
         return std::nullopt;
-    return analyseName(ScoreContext(surname, options), given);
+    return analyseName(ScoreContext(surname, options, dictionary.nameModel()), given);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ QString overviewTable(const QList<ShortlistName> &names)
         out += u"<tr>"_s + cell(n.fullName);
         if (n.analysis)
             out += cell(n.analysis->pinyin()) + cell(nameElements(*n.analysis)) + cell(nameStrokes(*n.analysis))
-                   + cell(QString::number(n.analysis->score.score));
+                   + cell(scoreText(n.analysis->score.score));
         else
             out += u"<td colspan=\"4\">"_s + u"字典里查不全这个名字的字"_s.toHtmlEscaped() + u"</td>"_s;
         out += u"</tr>"_s;
@@ -87,7 +87,7 @@ QString shortlistHtml(const QList<ShortlistName> &names)
         if (!n.analysis)
             continue;
         out += u"<h2 style=\"page-break-before: always\">"_s
-               + u"%1（%2）%3 分"_s.arg(n.fullName, n.analysis->pinyin()).arg(n.analysis->score.score).toHtmlEscaped()
+               + u"%1（%2）%3 分"_s.arg(n.fullName, n.analysis->pinyin(), scoreText(n.analysis->score.score)).toHtmlEscaped()
                + u"</h2>\n"_s + analysisTable(*n.analysis) + u'\n';
     }
     out += u"<p>五格、三才、八十一数是民俗说法，仅供参考。</p>\n</body></html>\n"_s;

@@ -148,6 +148,10 @@ public:
         return *select(order, set, {});
     }
 
+    // The head of a best-first list put in the varied order it is shown in
+    // (BestFirst.h): the same candidates, each sound once near the top.
+    [[nodiscard]] std::vector<quint32> varied(std::vector<quint32> head) const;
+
     // The candidates whose given name, pinyin, elements or toneless pinyin
     // holds the text, ASCII letters in either case (as LIKE '%text%').
     [[nodiscard]] std::optional<CandidateSet> search(const QString &text, const Progress &progress) const;
@@ -164,6 +168,7 @@ private:
 
     bool buildOrder(Order order, const Progress &progress);
     bool textPairOrder(Order order, QString Row::*field, const Progress &progress);
+
 
     [[nodiscard]] size_t blockOf(qint64 candidate) const;
     [[nodiscard]] const std::vector<quint16> &secondsOf(size_t block) const { return m_lists[m_blockList[block]]; }

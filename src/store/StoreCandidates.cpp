@@ -1,5 +1,6 @@
 #include "StoreCandidates.h"
 
+#include "BestFirst.h"
 #include "CandidateView.h"
 #include "Error.h"
 
@@ -31,6 +32,7 @@ std::optional<CandidateStore::Order> StoreCandidates::orderFor(const CandidateQu
 bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress)
 {
     m_listed = {};
+    m_head.clear();
     m_filtered = false;
     const std::optional<CandidateStore::Order> order = orderFor(query);
     if (!order)
@@ -42,8 +44,10 @@ bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress
     if (!m_store.prepareOrder(*order, progress))
         return false;
     m_order = *order;
-    if (!query.search && !query.chosenOnly)
+    if (!query.search && !query.chosenOnly) {
+        varyHead();
         return true;
+    }
     std::optional<CandidateSet> set = query.search ? m_store.search(*query.search, progress) : m_store.chosen();
     if (!set)
         return false;
@@ -54,7 +58,20 @@ bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress
         return false;
     m_listed = std::move(*listed);
     m_filtered = true;
+    varyHead();
     return true;
+}
+
+void StoreCandidates::varyHead()
+{
+    m_head.clear();
+    if (m_order != CandidateStore::Order::ScoreBestFirst)
+        return;
+    const size_t pool = size_t(std::min<qint64>(listedCount(), BestFirstPool));
+    std::vector<quint32> head(pool);
+    for (size_t p = 0; p < pool; ++p)
+        head[p] = quint32(m_filtered ? m_listed[p] : m_store.candidateAt(m_order, qint64(p)));
+    m_head = m_store.varied(std::move(head));
 }
 
 qint64 StoreCandidates::listedCount() const
@@ -86,6 +103,8 @@ CandidateRow StoreCandidates::listedRow(qint64 position) const
 {
     if (position < 0 || position >= listedCount())
         return {};
+    if (position < qint64(m_head.size()))
+        return rowOf(m_head[size_t(position)]);
     return rowOf(m_filtered ? qint64(m_listed[size_t(position)]) : m_store.candidateAt(m_order, position));
 }
 

@@ -31,11 +31,14 @@ public:
     [[nodiscard]] CandidateRow rowOf(qint64 candidate) const;
 
 private:
+    void varyHead();
+
     CandidateStore m_store;
     qint64 m_token;
     CandidateStore::Order m_order = CandidateStore::Order::Pinyin;
     bool m_filtered = false;       // a search or the chosen-only filter: m_listed holds the rows
     std::vector<quint32> m_listed; // the candidates listed, in order
+    std::vector<quint32> m_head;   // best first: the list's first places, varied
 };
 
 } // namespace orv

@@ -2,6 +2,8 @@
 // dictionary order), built by stable counting sorts on small keys: ties keep
 // dictionary order, as "order by <key>, id" does on the generator's table.
 #include "CandidateStore.h"
+
+#include "BestFirst.h"
 #include "StoreRows.h"
 
 #include <QByteArray>
@@ -159,7 +161,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         // two threads a stretch at a time. Best first, a candidate without
         // one last (as "score desc" puts nulls).
         Ticker ticker(progress, 3 * qint64(n));
-        LargeVector<quint8> keys(n);
+        LargeVector<quint16> keys(n);
         std::vector<CharacterPartial> partials;
         partials.reserve(m_rows.size());
         for (const Row &r : m_rows)
@@ -170,7 +172,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
                 const Row &a = m_rows[first];
                 const Row *b = second == NoSecond ? nullptr : &m_rows[second];
                 const bool valid = a.partial.valid && (!b || b->partial.valid);
-                keys[size_t(c)] = quint8(!valid ? 101 : 100 - (b ? pairs.score(first, second) : m_score.score(a.partial)));
+                keys[size_t(c)] = quint16(!valid ? 1001 : 1000 - (b ? pairs.score(first, second) : m_score.score(a.partial)));
             });
         };
         for (size_t from = 0, to = 0; from < blocks && !ticker.stopped(); from = to) {
@@ -184,7 +186,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
             ticker.advance(m_blockStart[to] - m_blockStart[from]);
         }
         if (!ticker.stopped()
-            && countingSort(102, [&keys](qint64 c, quint16, quint16) { return keys[size_t(c)]; }, out, ticker))
+            && countingSort(1002, [&keys](qint64 c, quint16, quint16) { return keys[size_t(c)]; }, out, ticker))
             return true;
         break;
     }
@@ -362,6 +364,25 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
     if (progress && !progress(999))
         return LargeVector<quint32>().swap(out), false;
     return true;
+}
+
+std::vector<quint32> CandidateStore::varied(std::vector<quint32> head) const
+{
+    const auto key = [this, &head](size_t i) {
+        const Pair p = pairAt(head[i]);
+        const Row &a = m_rows[p.first];
+        VarietyKey k{a.py1, a.word.toUcs4().value(0), 0};
+        if (p.second != NoSecond) {
+            k.sound += m_rows[p.second].py1;
+            k.second = m_rows[p.second].word.toUcs4().value(0);
+        }
+        return k;
+    };
+    std::vector<quint32> out;
+    out.reserve(head.size());
+    for (size_t i : varietyOrder(head.size(), key))
+        out.push_back(head[i]);
+    return out;
 }
 
 } // namespace orv

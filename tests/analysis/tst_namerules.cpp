@@ -217,11 +217,17 @@ private slots:
         QTest::addColumn<int>("surnameLength");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("flags"); // a word of each flag's text, in order
-        QTest::newRow("刘德华: three alike, ends flat") << u"刘德华"_s << u"liu2 de2 hua2"_s << 1 << u"平平平"_s
-                                                  << QStringList{u"三字都是二声"_s, u"末字"_s};
+        // One verdict a name, its worst fault costed once, quoting the whole name.
+        QTest::newRow("刘德华: all second tones") << u"刘德华"_s << u"liu2 de2 hua2"_s << 1 << u"平平平"_s
+                                              << QStringList{u"“刘德华”每个字都是二声"_s};
+        QTest::newRow("王文博: once, not twice") << u"王文博"_s << u"wang2 wen2 bo2"_s << 1 << u"平平平"_s
+                                            << QStringList{u"“王文博”每个字都是二声"_s};
+        QTest::newRow("欧阳文博: the whole name quoted") << u"欧阳文博"_s << u"ou1 yang2 wen2 bo2"_s << 2 << u"平平平平"_s
+                                                   << QStringList{u"“欧阳文博”有三个字连着都是二声"_s};
+        QTest::newRow("欧阳白安: all level, never 起伏自然") << u"欧阳白安"_s << u"ou1 yang2 bai2 an1"_s << 2
+                                                      << u"平平平平"_s << QStringList{u"全是平声"_s};
         QTest::newRow("李静: all oblique") << u"李静"_s << u"li3 jing4"_s << 1 << u"仄仄"_s << QStringList{u"仄声"_s};
-        QTest::newRow("李想: ends on a repeated tone") << u"李想"_s << u"li3 xiang3"_s << 1 << u"仄仄"_s
-                                                << QStringList{u"仄声"_s, u"末字"_s};
+        QTest::newRow("李想: all oblique") << u"李想"_s << u"li3 xiang3"_s << 1 << u"仄仄"_s << QStringList{u"仄声"_s};
         QTest::newRow("王芳: fine") << u"王芳"_s << u"wang2 fang1"_s << 1 << u"平平"_s << QStringList{};
         QTest::newRow("张子涵: fine") << u"张子涵"_s << u"zhang1 zi3 han2"_s << 1 << u"平仄平"_s << QStringList{};
         QTest::newRow("欧阳子 neutral") << u"欧阳子"_s << u"ou1 yang2 zi0"_s << 2 << u"平平轻"_s << QStringList{};
@@ -229,10 +235,14 @@ private slots:
                                           << QStringList{};
         QTest::newRow("万俟嫣然 4-char") << u"万俟嫣然"_s << u"mo4 qi2 yan1 ran2"_s << 2 << u"仄平平平"_s
                                       << QStringList{};
-        QTest::newRow("赵志勇: two fourth tones") << u"赵志勇"_s << u"zhao4 zhi4 yong3"_s << 1 << u"仄仄仄"_s
-                                                  << QStringList{u"仄声"_s};
+        QTest::newRow("赵志勇: all oblique") << u"赵志勇"_s << u"zhao4 zhi4 yong3"_s << 1 << u"仄仄仄"_s
+                                           << QStringList{u"仄声"_s};
         QTest::newRow("赵志毅: three fourth tones") << u"赵志毅"_s << u"zhao4 zhi4 yi4"_s << 1 << u"仄仄仄"_s
-                                               << QStringList{u"三字都是四声"_s, u"仄声"_s, u"末字"_s};
+                                               << QStringList{u"每个字都是四声"_s};
+        QTest::newRow("张明明: ends on a repeated tone") << u"张明明"_s << u"zhang1 ming2 ming2"_s << 1 << u"平平平"_s
+                                                   << QStringList{u"全是平声"_s};
+        QTest::newRow("李明明: ends on a repeated tone") << u"李明明"_s << u"li3 ming2 ming2"_s << 1 << u"仄平平"_s
+                                                   << QStringList{u"末两字同为二声"_s};
     }
     void toneFlow()
     {
@@ -268,7 +278,6 @@ private slots:
         QTest::newRow("欧阳飞武: the given name alone") << u"欧阳飞武"_s << u"ou1 yang2 fei1 wu3"_s << 2 << u"废物"_s
                                                  << u"废物"_s;
         QTest::newRow("孙斌: initials") << u"孙斌"_s << u"sun1 bin1"_s << 1 << u"SB"_s << u"SB"_s;
-        QTest::newRow("王思彬: given initials") << u"王思彬"_s << u"wang2 si1 bin1"_s << 1 << u"SB"_s << u"SB"_s;
         QTest::newRow("倪超: initials") << u"倪超"_s << u"ni2 chao1"_s << 1 << u"NC"_s << u"脑残"_s;
         QTest::newRow("李丽: same syllable") << u"李丽"_s << u"li3 li4"_s << 1 << u""_s << u"同音相连"_s;
         QTest::newRow("李丽莉: three alike") << u"李丽莉"_s << u"li3 li4 li4"_s << 1 << u""_s << u"同音相连"_s;
@@ -290,7 +299,7 @@ private slots:
         QVERIFY2(!a.pronunciationFlags.isEmpty(), qPrintable(name));
         QCOMPARE(a.pronunciationFlags.first().word, word);
         QVERIFY2(texts(a.pronunciationFlags).join(u'|').contains(text), qPrintable(texts(a.pronunciationFlags).join(u'|')));
-        QVERIFY(a.score.parts[int(ScorePart::Pronunciation)].points < partWeight(ScorePart::Pronunciation));
+        QVERIFY(a.score.parts[int(ScorePart::Pronunciation)].points < 0);
     }
 
     // Ordinary popular names raise no pronunciation flag at all; a doubled
@@ -341,7 +350,7 @@ private slots:
             const QString name = QString::fromUtf16(entry[0]);
             const NameAnalysis a = analyse(name, QString::fromUtf16(entry[1]), 1);
             QVERIFY2(a.pronunciationFlags.isEmpty(), qPrintable(name + u": "_s + texts(a.pronunciationFlags).join(u'|')));
-            QCOMPARE(a.score.parts[int(ScorePart::Pronunciation)].points, double(partWeight(ScorePart::Pronunciation)));
+            QCOMPARE(a.score.parts[int(ScorePart::Pronunciation)].points, 0.0);
         }
     }
 };

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace orv;
 
@@ -68,7 +70,7 @@ private slots:
         QTest::addColumn<int>("margin"); // at least this many points apart
 
         QTest::newRow("common above rare") << u"伟"_s << u"wei3"_s << Change{.freqRank = 500, .common = 1} << u"玮"_s << u"wei3"_s
-                                          << Change{.freqRank = 4800, .common = 0} << QString() << QString() << 5;
+                                          << Change{.freqRank = 4800, .common = 0} << QString() << QString() << 2;
         QTest::newRow("rare without ranks") << u"伟"_s << u"wei3"_s << Change{.freqRank = 0, .common = 1} << u"玮"_s << u"wei3"_s
                                            << Change{.freqRank = 0, .common = 0} << QString() << QString() << 5;
         QTest::newRow("inauspicious far below") << u"安"_s << u"an1"_s << Change{} << u"殃"_s << u"yang1"_s
@@ -103,39 +105,36 @@ private slots:
             const QString syllable = second.isEmpty() ? QString() : u" ming2"_s;
             const ScoreResult good = context.explain(given(better + second, betterSyllables + syllable, betterChange));
             const ScoreResult bad = context.explain(given(worse + second, worseSyllables + syllable, worseChange));
-            QVERIFY2(good.score >= bad.score + margin,
+            QVERIFY2(good.score >= bad.score + 10 * margin,
                      qPrintable(u"%1%2 %3 vs %4%2 %5"_s.arg(better, second).arg(good.score).arg(worse).arg(bad.score)));
-            QVERIFY(good.score <= 100 && bad.score >= 0);
+            QVERIFY(good.score <= 1000 && bad.score >= 0);
         }
     }
 
-    // The score is the documented sum: counted parts over their weights.
+    // The score is the documented sum: the base, the name model's points and
+    // every counted check's, in tenths of a point.
     void scoreIsTheSumOfItsParts()
     {
         ScoreOptions options;
         options.wantedSex = u"女"_s;
         options.enable(ScorePart::FiveGrids, true);
         const ScoreContext context(names::facts(u"刘"_s, u"liu2"_s), options);
-        const ScoreResult r = context.explain(names::facts(u"德华"_s, u"de2 hua2"_s));
-        double points = 0;
-        int max = 0;
+        QList<CharacterFacts> g = names::facts(u"德华"_s, u"de2 hua2"_s);
+        g[0].sex = u"男"_s;
+        const ScoreResult r = context.explain(g);
+        double points = BasePoints;
         for (const PartResult &p : r.parts) {
-            QCOMPARE(p.max, partWeight(p.part));
             QVERIFY(!p.reason.isEmpty());
-            if (p.counted) {
+            if (p.counted)
                 points += p.points;
-                max += p.max;
-            }
+            QVERIFY(p.part == ScorePart::NameLike ? p.points >= 0 && p.points <= NameLikePoints : p.points <= 0);
         }
         QCOMPARE(r.parts.size(), ScorePartCount);
         QVERIFY(!r.parts[int(ScorePart::WantedElements)].counted);
         QVERIFY(r.parts[int(ScorePart::FiveGrids)].counted);
-        QCOMPARE(max, 130);
-        QCOMPARE(r.max, max);
-        QCOMPARE(r.points, points);
-        QCOMPARE(r.score, qRound(100 * points / max));
+        QVERIFY(r.parts[int(ScorePart::SexFit)].points < 0); // 德 under 女
+        QCOMPARE(r.score, qRound(10 * std::clamp(points, 0.0, 100.0)));
         // The fast path gives the same.
-        const QList<CharacterFacts> g = names::facts(u"德华"_s, u"de2 hua2"_s);
         QCOMPARE(context.score(context.partial(g[0]), context.partial(g[1])), r.score);
     }
 

@@ -3,11 +3,13 @@
 #include "TestSupport.h"
 
 #include "AnalysisPanel.h"
+#include "BestFirst.h"
 #include "BirthTimePanel.h"
 #include "FiltersDialog.h"
 #include "CandidateModel.h"
 #include "GenerationFilters.h"
 #include "Skin.h"
+#include "Text.h"
 #include "UName.h"
 
 #include <QAction>
@@ -126,19 +128,30 @@ private slots:
         for (qint64 p = 0; p < w->ADOQuery2.rowCount(); ++p)
             rows.append({w->ADOQuery2.row(p).name, w->ADOQuery2.row(p).score.toLongLong()});
         std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-        QStringList expected;
+        QStringList sorted;
         QSet<qint64> scores;
         for (const auto &[name, score] : rows) {
-            expected << name;
+            sorted << name;
             scores << score;
         }
+        // Its head varied: a sound once, a character at most thrice in twenty.
+        QStringList expected;
+        const auto key = [&](size_t i) {
+            const QList<uint> c = sorted[qsizetype(i)].toUcs4();
+            QString sound;
+            for (qint64 p = 0; p < w->ADOQuery2.rowCount(); ++p)
+                if (w->ADOQuery2.row(p).name == sorted[qsizetype(i)])
+                    sound = w->ADOQuery2.row(p).py1;
+            return orv::VarietyKey{sound, c.value(0), c.value(1)};
+        };
+        for (size_t i : orv::varietyOrder(size_t(sorted.size()), key))
+            expected << sorted[qsizetype(i)];
         w->N8->trigger();
         QVERIFY2(scores.size() > 2, "the names should not all score alike");
         QCOMPARE(shownNames(*w), expected);
         for (int p = 0; p < 3; ++p)
-            QCOMPARE(w->DataSource1->index(p, orv::ScoreColumn).data().toLongLong(),
-                     w->ADOQuery2.row(p).score.toLongLong());
-        QVERIFY(w->ADOQuery2.row(0).score.toInt() >= w->ADOQuery2.row(1).score.toInt());
+            QCOMPARE(w->DataSource1->index(p, orv::ScoreColumn).data().toString(),
+                     orv::scoreText(w->ADOQuery2.row(p).score.toInt()));
         QVERIFY(m_dialogs.shown.size() == 1); // the run's question only
     }
 
@@ -167,9 +180,8 @@ private slots:
         QVERIFY(text.contains(u"声调：平平平"_s));
         // The score and every part, the five grids not counted by default.
         const int score = int(w->ADOQuery2.currentRow().score.toLongLong());
-        QVERIFY2(text.contains(u"评分：%1 分"_s.arg(score)), qPrintable(text));
-        QVERIFY2(QRegularExpression(u"\n  五格（民俗参考） [0-9.]+/20（不计入） 人格30半吉"_s).match(text).hasMatch(),
-                 qPrintable(text));
+        QVERIFY2(text.contains(u"评分：%1 分"_s.arg(orv::scoreText(score))), qPrintable(text));
+        QVERIFY2(text.contains(u"\n  五格（民俗参考） 不计入 人格30半吉"_s), qPrintable(text));
 
         clickRow(*w, u"林安"_s);
         QVERIFY2(panel->text().contains(u"姓名：刘林安"_s), qPrintable(panel->text()));
@@ -179,7 +191,7 @@ private slots:
         panel->cbFiveGrids->click();
         QVERIFY(w->fiveGridsInScore());
         QVERIFY(panel->text() != before);
-        QCOMPARE(panel->text().count(u"（不计入）"_s), before.count(u"（不计入）"_s) - 1);
+        QCOMPARE(panel->text().count(u"不计入"_s), before.count(u"不计入"_s) - 1);
     }
 
     // 只用常用字, on by default, leaves the rare 鬯 out.

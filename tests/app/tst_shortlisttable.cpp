@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(column(t->tNames, 2), QStringList{u"火火水"_s});
         QCOMPARE(column(t->tNames, 3), QStringList{u"6 15 6"_s});
         bool number = false;
-        const int score = column(t->tNames, 4).value(0).toInt(&number);
+        const double score = column(t->tNames, 4).value(0).toDouble(&number);
         QVERIFY(number && score > 0 && score <= 100);
 
         w->Memo2->appendPlainText(u"刘林安"_s);

@@ -224,7 +224,7 @@ private slots:
         // The grid's designed columns.
         const QStringList titles = {u"姓名"_s, u"拼音"_s, u"音调"_s, u"拼音(无调)"_s, u"五行"_s,
                                     u"笔画"_s, u"性别"_s, u"凶(不雅)"_s, u"姓"_s, u"选中"_s, u"评分"_s};
-        const QList<int> widths = {50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 40};
+        const QList<int> widths = {50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 44};
         QCOMPARE(w->DataSource1->columnCount(), 11);
         for (int c = 0; c < 11; ++c) {
             QCOMPARE(w->DataSource1->headerData(c, Qt::Horizontal).toString(), titles.at(c));

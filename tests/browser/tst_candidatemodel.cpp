@@ -95,7 +95,7 @@ private slots:
         }
         QCOMPARE(titles, (QStringList{u"姓名"_s, u"拼音"_s, u"音调"_s, u"拼音(无调)"_s, u"五行"_s, u"笔画"_s,
                                       u"性别"_s, u"凶(不雅)"_s, u"姓"_s, u"选中"_s, u"评分"_s}));
-        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 40}));
+        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 44}));
     }
 
     // What each cell shows, read back from the model's roles.

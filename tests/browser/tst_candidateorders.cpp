@@ -1,5 +1,6 @@
 #include "CandidateFixture.h"
 #include "CandidateSort.h"
+#include "BestFirst.h"
 #include "CandidateView.h"
 
 #include <QTest>
@@ -176,7 +177,21 @@ private slots:
         QList<qint64> shown;
         for (qint64 p = 0; p < view.rowCount(); ++p)
             shown << view.row(p).id;
-        QCOMPARE(shown, expected);
+        // Best first shows its head varied, a sound once (BestFirst.h).
+        QList<qint64> varied = expected;
+        if (query.order == CandidateOrder::Score && query.descending) {
+            varied.clear();
+            const auto key = [&](size_t i) {
+                orv::Statement row = f.db.prepare(u"SELECT Name, py1 FROM tName WHERE id=?"_s);
+                row.bind(1, expected[qsizetype(i)]);
+                const bool found = row.step();
+                const QList<uint> name = found ? row.text(0).toUcs4() : QList<uint>();
+                return orv::VarietyKey{found ? row.text(1) : QString(), name.value(0), name.value(1)};
+            };
+            for (size_t i : orv::varietyOrder(size_t(expected.size()), key))
+                varied << expected[qsizetype(i)];
+        }
+        QCOMPARE(shown, varied);
     }
 
     // The listing tells how far it got, in order, and stops when told to:

@@ -294,26 +294,26 @@ private slots:
         // inauspicious in this fixture, 女 and 云 are 水. Every character has
         // tone 1 here, so the score's tone flow puts single characters first.
         QTest::newRow("诗经") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗经"_s, u"--top"_s, u"3"_s} << 0
-            << QStringList{u"李淑\tlǐ shū\t82\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李子\tlǐ zǐ\t82\t诗经\t关雎\t君子好逑"_s,
-                           u"李女\tlǐ nǚ\t67\t诗经\t关雎\t窈窕淑女"_s};
+            << QStringList{u"李淑\tlǐ shū\t93.0\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李子\tlǐ zǐ\t93.0\t诗经\t关雎\t君子好逑"_s,
+                           u"李淑女\tlǐ shū nǚ\t47.0\t诗经\t关雎\t窈窕淑女"_s};
         // 淑 is in two lines, the 诗经 one shown.
         QTest::newRow("every book, earliest source") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"2"_s} << 0
-            << QStringList{u"李淑\tlǐ shū\t82\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李子\tlǐ zǐ\t82\t诗经\t关雎\t君子好逑"_s};
+            << QStringList{u"李淑\tlǐ shū\t93.0\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李子\tlǐ zǐ\t93.0\t诗经\t关雎\t君子好逑"_s};
         // A name holds 水 in either character.
         QTest::newRow("elements") << QStringList{u"--surname"_s, u"李"_s, u"--elements"_s, u"水"_s} << 0
-            << QStringList{u"李云\tlǐ yún\t84\t宋词\t后调\t淑女如云"_s,
-                           u"李女\tlǐ nǚ\t70\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李如云\tlǐ rú yún\t56\t宋词\t后调\t淑女如云"_s,
-                           u"李淑云\tlǐ shū yún\t56\t宋词\t后调\t淑女如云"_s,
-                           u"李女云\tlǐ nǚ yún\t53\t宋词\t后调\t淑女如云"_s,
-                           u"李淑女\tlǐ shū nǚ\t49\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李女如\tlǐ nǚ rú\t49\t宋词\t后调\t淑女如云"_s,
-                           u"李窕女\tlǐ tiǎo nǚ\t42\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李窈女\tlǐ yǎo nǚ\t42\t诗经\t关雎\t窈窕淑女"_s};
+            << QStringList{u"李云\tlǐ yún\t93.0\t宋词\t后调\t淑女如云"_s,
+                           u"李如云\tlǐ rú yún\t74.0\t宋词\t后调\t淑女如云"_s,
+                           u"李淑云\tlǐ shū yún\t74.0\t宋词\t后调\t淑女如云"_s,
+                           u"李女云\tlǐ nǚ yún\t47.0\t宋词\t后调\t淑女如云"_s,
+                           u"李淑女\tlǐ shū nǚ\t39.0\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李女如\tlǐ nǚ rú\t39.0\t宋词\t后调\t淑女如云"_s,
+                           u"李女\tlǐ nǚ\t23.0\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李窕女\tlǐ tiǎo nǚ\t4.0\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李窈女\tlǐ yǎo nǚ\t4.0\t诗经\t关雎\t窈窕淑女"_s};
         QTest::newRow("compound surname") << QStringList{u"--surname"_s, u"欧阳"_s, u"--book"_s, u"宋词"_s, u"--top"_s, u"1"_s} << 0
-            << QStringList{u"欧阳云\tōuyáng yún\t66\t宋词\t后调\t淑女如云"_s};
+            << QStringList{u"欧阳云\tōuyáng yún\t87.0\t宋词\t后调\t淑女如云"_s};
         QTest::newRow("unknown book") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗"_s} << 0 << QStringList{};
         QTest::newRow("no surname") << QStringList{u"--top"_s, u"3"_s} << 2 << QStringList{};
         QTest::newRow("bad top") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"x"_s} << 2 << QStringList{};

@@ -104,7 +104,7 @@ private slots:
                         g[u"outer"_s].toInt()}),
                  grids);
         QCOMPARE(o[u"numbers"_s].toArray().size(), 5);
-        QCOMPARE(o[u"score"_s].toObject()[u"parts"_s].toArray().size(), 8);
+        QCOMPARE(o[u"score"_s].toObject()[u"parts"_s].toArray().size(), 9); // every part of the score
         const int score = o[u"score"_s].toObject()[u"value"_s].toInt(-1);
         QVERIFY(score >= 0 && score <= 100);
         QVERIFY(o[u"folkReckoning"_s].toString().contains(u"民俗参考"_s));
@@ -147,7 +147,7 @@ private slots:
             const Run r = run(args);
             QCOMPARE(r.exitCode, 0);
             const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-            QCOMPARE(st.int64(0), o[u"score"_s].toObject()[u"value"_s].toInt(-1));
+            QCOMPARE(st.int64(0), qRound64(o[u"score"_s].toObject()[u"value"_s].toDouble(-1) * 10)); // tenths
             seen << int(st.int64(0));
         }
         QVERIFY2(seen.size() > 2, "the names should not all score alike");
@@ -158,7 +158,7 @@ private slots:
         const Run r = run({u"analyse"_s, u"刘德华"_s});
         QCOMPARE(r.exitCode, 0);
         for (const QString &part : {u"天格 16 吉"_s, u"总格 44 凶"_s, u"五格（民俗参考）"_s, u"三才（民俗参考）：土水水"_s,
-                                    u"声调：平平平"_s, u"三字都是二声"_s, u"评分："_s, u"寓意"_s})
+                                    u"声调：平平平"_s, u"每个字都是二声"_s, u"评分："_s, u"寓意"_s})
             QVERIFY2(r.out.contains(part), qPrintable(part + u"\n"_s + r.out));
         QVERIFY(r.err.isEmpty());
     }

@@ -15,11 +15,6 @@ namespace orv {
 
 namespace {
 
-QString points(double p)
-{
-    return QString::number(p, 'f', p == int(p) ? 0 : 1);
-}
-
 // Each character's reading from the candidate's pinyin ("míngān" → 明 míng,
 // 安 ān); the name reading where the pinyin does not tell.
 QList<CharacterFacts> givenReadings(const DictionaryFacts &facts, const QString &given, QString pinyin)
@@ -70,11 +65,9 @@ QString analysisText(const NameAnalysis &a)
     QString out;
     out += u"姓名：%1（%2）\n"_s.arg(a.fullName(), a.pinyin());
 
-    out += u"\n评分：%1 分（%2 / %3）\n"_s.arg(a.score.score).arg(points(a.score.points)).arg(a.score.max);
+    out += u"\n评分：%1 分\n"_s.arg(scoreText(a.score.score));
     for (const PartResult &p : a.score.parts)
-        out += u"  %1 %2/%3%4 %5\n"_s.arg(partName(p.part), points(p.points))
-                   .arg(p.max)
-                   .arg(p.counted ? QString() : u"（不计入）"_s, p.reason);
+        out += u"  %1 %2 %3\n"_s.arg(partName(p.part), partPoints(p), p.reason);
 
     out += u"\n字义：\n"_s;
     for (const QList<CharacterFacts> *list : {&a.surname, &a.given})
@@ -175,7 +168,7 @@ void AnalysisPanel::render()
         return;
     }
     const ScoreOptions options = scoreOptionsFor(s.wantedElements, cbFiveGrids->isChecked());
-    mText->setPlainText(analysisText(analyseName(ScoreContext(surname, options), given)));
+    mText->setPlainText(analysisText(analyseName(ScoreContext(surname, options, dict.nameModel()), given)));
 }
 
 } // namespace orv

@@ -120,7 +120,7 @@ void ShortlistTable::refresh()
                                    a ? a->pinyin() : u"（字典里查不全）"_s,
                                    a ? nameElements(*a) : QString(),
                                    a ? nameStrokes(*a) : QString(),
-                                   a ? QString::number(a->score.score) : QString()};
+                                   a ? scoreText(a->score.score) : QString()};
         for (int column = 0; column < ColumnCount; ++column) {
             auto *item = new QTableWidgetItem(cells.at(column));
             if (column == ScoreColumn)

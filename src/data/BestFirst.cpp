@@ -1,0 +1,45 @@
+#include "BestFirst.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <deque>
+
+namespace orv {
+
+std::vector<size_t> varietyOrder(size_t count, const std::function<VarietyKey(size_t)> &key)
+{
+    std::vector<size_t> order;
+    order.reserve(count);
+    std::vector<size_t> waiting; // held back from the head, in their order
+    QSet<QString> sounds;
+    std::deque<VarietyKey> window; // the last picks, at most VarietyWindow - 1
+    QHash<char32_t, int> inWindow;
+    const auto tooMany = [&inWindow](char32_t c) { return c != 0 && inWindow.value(c) >= VarietyPerWindow; };
+    size_t i = 0;
+    for (; i < count && order.size() < size_t(VarietyHead); ++i) {
+        const VarietyKey k = key(i);
+        if (sounds.contains(k.sound) || tooMany(k.first) || tooMany(k.second)) {
+            waiting.push_back(i);
+            continue;
+        }
+        sounds.insert(k.sound);
+        order.push_back(i);
+        window.push_back(k);
+        for (char32_t c : {k.first, k.second})
+            if (c != 0)
+                ++inWindow[c];
+        if (window.size() >= size_t(VarietyWindow)) {
+            for (char32_t c : {window.front().first, window.front().second})
+                if (c != 0)
+                    --inWindow[c];
+            window.pop_front();
+        }
+    }
+    order.insert(order.end(), waiting.begin(), waiting.end());
+    for (; i < count; ++i)
+        order.push_back(i);
+    return order;
+}
+
+} // namespace orv
