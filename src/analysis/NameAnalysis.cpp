@@ -1,5 +1,8 @@
 #include "NameAnalysis.h"
 
+#include "DictionaryFacts.h"
+#include "Text.h"
+
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +60,35 @@ QString NameAnalysis::pinyin() const
     return readings.join(u' ');
 }
 
+namespace {
+QString lineOf(const CommonnessReading &r)
+{
+    return r.word.isEmpty() ? QString() : u"常见程度：%1——%2"_s.arg(r.word, r.reason);
+}
+} // namespace
+
+QString NameAnalysis::commonnessLine() const
+{
+    return lineOf(commonness);
+}
+
+QString commonnessLine(const DictionaryFacts &facts, const QString &given)
+{
+    const NameModel *model = facts.nameModel().get();
+    if (!model)
+        return {};
+    QList<CharacterFacts> characters;
+    for (const QString &c : wholeCharacters(given)) {
+        const CharacterFacts *f = facts.nameReading(c);
+        if (!f)
+            return {};
+        characters << *f;
+    }
+    if (characters.isEmpty() || characters.size() > 2)
+        return {};
+    return lineOf(model->commonness(characters));
+}
+
 NameAnalysis analyseName(const ScoreContext &context, const QList<CharacterFacts> &given)
 {
     NameAnalysis a;
@@ -71,6 +103,8 @@ NameAnalysis analyseName(const ScoreContext &context, const QList<CharacterFacts
     a.talents = threeTalents(a.grids);
     a.tonePattern = tonePattern(a.surname + a.given);
     a.score = context.explain(a.given);
+    if (const NameModel *model = context.model())
+        a.commonness = model->commonness(a.given);
     for (const ScoreNote &n : a.score.notes) {
         if (n.part == ScorePart::ToneFlow)
             a.toneFlags << n;
@@ -131,6 +165,7 @@ QJsonObject analysisToJson(const NameAnalysis &a)
                      {u"verdict"_s, verdictText(a.talents.verdict)}}},
         {u"tones"_s, QJsonObject{{u"pattern"_s, a.tonePattern}, {u"flags"_s, notesJson(a.toneFlags)}}},
         {u"pronunciation"_s, QJsonObject{{u"flags"_s, notesJson(a.pronunciationFlags)}}},
+        {u"commonness"_s, QJsonObject{{u"word"_s, a.commonness.word}, {u"reason"_s, a.commonness.reason}}},
         {u"score"_s,
          QJsonObject{{u"value"_s, a.score.score / 10.0},
                      {u"text"_s, scoreText(a.score.score)},

@@ -36,6 +36,17 @@ QList<SoundEntry> readList(const QString &path)
 
 } // namespace
 
+int NameLists::findEnglish(const char *spelling, int length) const
+{
+    const QByteArray text = QByteArray::fromRawData(spelling, length);
+    if (const auto it = m_englishWhole.constFind(text); it != m_englishWhole.cend())
+        return *it;
+    for (int i : m_englishStart)
+        if (text.startsWith(m_english[i].spelling))
+            return i;
+    return -1;
+}
+
 const NameLists &NameLists::shipped()
 {
     static const NameLists lists;
@@ -59,15 +70,43 @@ NameLists::NameLists()
                 m_nameCharacters.insert(c);
     }
     for (int i = 0; i < m_teasing.size(); ++i) {
-        const QStringList syllables = m_teasing[i].key.split(u' ');
+        SoundEntry &e = m_teasing[i];
+        QStringList syllables = e.key.split(u' ');
+        if (syllables.size() < 2 || syllables.size() > 4)
+            qFatal("a teasing word must have 2 to 4 syllables: %s", qUtf8Printable(e.key));
         QList<quint16> codes;
-        for (const QString &s : syllables)
+        for (qsizetype at = 0; at < syllables.size(); ++at) {
+            QString &s = syllables[at];
+            // A tone digit: 1-4 must be heard; 5, the neutral tone, is any.
+            if (const QChar last = s.back(); last >= u'1' && last <= u'5') {
+                e.tones[size_t(at)] = last == u'5' ? 0 : quint8(last.unicode() - u'0');
+                s.chop(1);
+            }
+            if (!pinyin::isSyllable(s))
+                qFatal("not a syllable in the teasing word %s", qUtf8Printable(e.key));
             codes << pinyin::code(s);
-        if (codes.size() < 2 || codes.size() > 4)
-            qFatal("a teasing word must have 2 to 4 syllables: %s", qUtf8Printable(m_teasing[i].key));
+        }
+        e.key = syllables.join(u' ');
         const quint64 key = teasingKey(codes.constData(), int(codes.size()));
         m_teasingIndex.insert(key, i);
         see(key);
+    }
+    QFile english(u":/orvasel/analysis/english.txt"_s);
+    if (!english.open(QIODevice::ReadOnly))
+        qFatal("compiled-in list of English readings is missing");
+    while (!english.atEnd()) {
+        const QString line = QString::fromUtf8(english.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList f = line.split(u'\t');
+        if (f.size() != 4 || (f[1] != u"whole"_s && f[1] != u"start"_s))
+            qFatal("bad line in the English readings: %s", qUtf8Printable(line));
+        const int index = int(m_english.size());
+        m_english.append({f[0].toLatin1(), f[1] == u"start"_s, f[2], f[3]});
+        if (m_english.back().start)
+            m_englishStart << index;
+        else
+            m_englishWhole.insert(m_english.back().spelling, index);
     }
     for (int i = 0; i < m_initials.size(); ++i) {
         const QByteArray letters = m_initials[i].key.toLatin1();

@@ -97,6 +97,36 @@ QString NameModel::idiomOf(const QString &given) const
     return m_idioms.value(given);
 }
 
+CommonnessReading NameModel::commonness(const QList<CharacterFacts> &given) const
+{
+    static const QString words[] = {u"罕见"_s, u"少见"_s, u"常见"_s, u"很常见"_s};
+    QString text;
+    for (const CharacterFacts &f : given)
+        text += f.word;
+    CommonnessReading r;
+    if (const int n = bearers(text); n > 0) {
+        r.level = commonnessOfBearers(n);
+        r.reason = n == 1 ? u"收集的真实人名里有一人叫“%1”"_s.arg(text)
+                          : u"收集的真实人名里有 %1 个不同姓氏的人叫“%2”"_s.arg(n).arg(text);
+    } else {
+        // No one bears it: how usual are its characters where they stand?
+        double lowest = 1;
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            const CharacterFacts &f = given[i];
+            const int place = given.size() == 1 ? 2 : int(i);
+            lowest = std::min(lowest, placeShare(place, place == 0 ? f.nameFirst : place == 1 ? f.nameSecond : f.nameSingle));
+        }
+        if (given.isEmpty())
+            lowest = 0;
+        r.level = lowest >= 0.97 ? Commonness::Common : lowest >= 0.75 ? Commonness::Uncommon : Commonness::Rare;
+        r.reason = r.level == Commonness::Common ? u"收集的真实人名里没有“%1”，但用字都是最热门的取名字，同名的人不会少"_s.arg(text)
+            : r.level == Commonness::Uncommon    ? u"收集的真实人名里没有“%1”，用字都常用来取名"_s.arg(text)
+                                                 : u"收集的真实人名里没有“%1”，用字也少见于名字"_s.arg(text);
+    }
+    r.word = words[int(r.level)];
+    return r;
+}
+
 double NameModel::placeShare(int place, double value) const
 {
     const std::vector<double> &v = m_sorted[size_t(std::clamp(place, 0, 2))];

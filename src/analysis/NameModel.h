@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NameCommonness.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -12,6 +14,13 @@ namespace orv {
 
 class Database;
 struct CharacterFacts;
+
+struct CommonnessReading
+{
+    Commonness level = Commonness::Rare;
+    QString word;   // 罕见 少见 常见 很常见
+    QString reason; // what the word rests on
+};
 
 // What the dictionary builder learned from real given names (see
 // dict/NameModelBuilder), as the score reads it. The per-character values
@@ -54,6 +63,11 @@ public:
     // Real people found with the given name (distinct surnames); 0 when none.
     [[nodiscard]] int bearers(const QString &given) const { return m_bearers.value(given); }
     [[nodiscard]] int realNames() const { return m_realNames; }
+    // How common the given name (one or two characters) is: from the real
+    // people who bear it and, for a name none bears, from how usual its
+    // characters are in their places.
+    [[nodiscard]] CommonnessReading commonness(const QList<CharacterFacts> &given) const;
+
 
     // The best value of a two-character name over every pair of name
     // characters, and the middle one; the same for one character.

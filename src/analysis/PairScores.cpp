@@ -25,9 +25,10 @@ quint64 partFeatures(ScorePart part, const CharacterPartial &c)
     case ScorePart::ToneFlow:
         return c.tone;
     case ScorePart::Pronunciation:
-        return quint64(c.syllable) | quint64(c.initial) << 16 | quint64(c.final) << 32 | quint64(quint8(c.letter)) << 48;
+        return quint64(c.syllable) | quint64(c.initial) << 16 | quint64(c.final) << 32 | quint64(quint8(c.letter)) << 48
+            | quint64(c.tone) << 56; // teasing words heard only with their tones
     case ScorePart::SexFit:
-        return quint64(c.otherSex) << 8 | c.lean;
+        return quint64(c.otherSex) << 8 | c.lean; // the lean tells the wanted sex's characters too
     case ScorePart::WantedElements:
         return c.wantedElement;
     case ScorePart::FiveGrids:

@@ -19,12 +19,14 @@ constexpr double InauspiciousPenalty = 40;
 constexpr double RarePenalty = 6;          // a character forms and computers may not know
 constexpr double UncommonPenalty = 2;      // a character many do not read at once
 constexpr double TeasingPenalty = 30;
-constexpr double InitialsPenalty = 3;      // a mild mark: only well-known insults
+constexpr double InitialsPenalty = 3;
+constexpr double EnglishPenalty = 4;       // a mild mark: how the name reads abroad      // a mild mark: only well-known insults
 constexpr double SameSyllablePenalty = 5;
 constexpr double ThreeAlikePenalty = 4;
 constexpr double PronunciationFloor = -50;
 constexpr double OtherSexPenalty = 15;     // per character, when a sex is wanted
 constexpr double MixedSexPenalty = 3;      // a boy's and a girl's character, none wanted
+constexpr double NoSexPenalty = 4;         // a sex wanted, and no character of it
 constexpr double ElementPenalty = 8;       // per character without a wanted element
 
 // The name model's weights, in its own units (log-likelihood).
@@ -230,6 +232,12 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
     if (!facts.word.isEmpty())
         p.character = facts.word.toUcs4().value(0);
     p.letter = toneless.isEmpty() ? '?' : char(toneless.at(0).toUpper().toLatin1());
+    {
+        QByteArray spelling = toneless.toLatin1();
+        spelling.replace('v', 'u'); // ü (written v): "lu", as an English reader says it
+        for (qsizetype i = 0; i < spelling.size() && i < qsizetype(p.spelling.size()); ++i)
+            p.spelling[size_t(i)] = spelling[i];
+    }
     p.tone = quint8(std::clamp(facts.tone, 0, 4));
     p.lean = leanOf(facts.sex);
     p.inauspicious = facts.inauspicious;
@@ -382,14 +390,18 @@ qint64 ScoreContext::evaluate(const CharacterPartial *const *given, int n, qint6
         qint64 p = 0;
         const NameLists &lists = NameLists::shipped();
         std::array<quint16, 4> codes{};
-        for (int i = 0; i < k; ++i)
+        std::array<quint8, 4> tones{};
+        for (int i = 0; i < k; ++i) {
             codes[size_t(i)] = all[size_t(i)]->syllable;
+            tones[size_t(i)] = all[size_t(i)]->tone;
+        }
         // Runs of two or more syllables that reach into the given name.
         int found[6];
         int foundCount = 0;
         for (int begin = 0; begin + 1 < k; ++begin) {
             for (int end = std::max(begin + 1, sc); end < k; ++end) {
-                const int index = lists.findTeasing(NameLists::teasingKey(&codes[size_t(begin)], end - begin + 1));
+                const int index = lists.findTeasing(NameLists::teasingKey(&codes[size_t(begin)], end - begin + 1),
+                                                   &tones[size_t(begin)]);
                 if (index < 0 || std::find(found, found + foundCount, index) != found + foundCount)
                     continue;
                 found[foundCount++] = index;
@@ -398,6 +410,23 @@ qint64 ScoreContext::evaluate(const CharacterPartial *const *given, int n, qint6
                     return std::pair(u"读音像“%1”（%2），孩子可能因此被取笑"_s.arg(e.word, e.key), e.word);
                 });
             }
+        }
+        // The given name as a passport spells it, read as English.
+        {
+            char spelling[16];
+            int length = 0;
+            for (int i = sc; i < k; ++i)
+                for (char c : all[size_t(i)]->spelling)
+                    if (c != 0)
+                        spelling[length++] = c;
+            if (const int index = lists.findEnglish(spelling, length); index >= 0)
+                take(ScorePart::Pronunciation, p, EnglishPenalty, [&] {
+                    const EnglishEntry &e = lists.english()[index];
+                    QString shown = QString::fromLatin1(spelling, length);
+                    shown[0] = shown[0].toUpper();
+                    return std::pair(u"名字在护照上写作 %1，英语读者会看成 %2：%3"_s.arg(shown, e.reading, e.note),
+                                     e.reading);
+                });
         }
         // The full name's initials only: the given name's alone are no name
         // anyone says.
@@ -449,6 +478,14 @@ qint64 ScoreContext::evaluate(const CharacterPartial *const *given, int n, qint6
     if (wanted(ScorePart::SexFit)) {
         qint64 p = 0;
         if (!m_options.wantedSex.isEmpty()) {
+            const quint8 wantedLean = leanOf(m_options.wantedSex);
+            bool any = false;
+            for (int i = 0; i < n; ++i)
+                any = any || given[i]->lean == wantedLean;
+            if (!any)
+                take(ScorePart::SexFit, p, NoSexPenalty, [&] {
+                    return std::pair(u"名字里没有%1孩常用的字，听不出是%1孩"_s.arg(m_options.wantedSex), QString());
+                });
             for (int i = 0; i < n; ++i)
                 if (given[i]->otherSex)
                     take(ScorePart::SexFit, p, OtherSexPenalty, [&] {

@@ -102,6 +102,8 @@ struct CharacterPartial
     quint16 namingStrokes = 0;
     char32_t character = 0;
     char letter = 0; // upper-case first letter of the reading
+    // The toneless reading as a passport spells it (ü as u), zero-padded.
+    std::array<char, 7> spelling{};
     quint8 tone = 0;
     quint8 lean = 0; // 1 男, 2 女, 0 neither
     bool inauspicious = false;

@@ -163,6 +163,7 @@ void TFName::bindEvents()
     BIND(N5, &QAction::triggered, &TFName::N5Click);
     BIND(N6, &QAction::triggered, &TFName::N6Click);
     BIND(N8, &QAction::triggered, &TFName::N8Click);
+    BIND(avoidCommon, &QAction::triggered, &TFName::avoidCommonClick);
     BIND(N7, &QAction::triggered, &TFName::N7Click);
     BIND(cn1, &QAction::triggered, &TFName::cn1Click);
     BIND(Memo1, &orv::skin::Memo::doubleClicked, &TFName::Memo1DblClick);
@@ -388,6 +389,10 @@ void TFName::N6Click()
 void TFName::N8Click()
 {
     m_browser->sort(orv::SortKey::Score);
+}
+void TFName::avoidCommonClick()
+{
+    m_browser->setAvoidCommon(avoidCommon->isChecked());
 }
 
 void TFName::suiButton7Click()

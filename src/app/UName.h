@@ -98,6 +98,7 @@ public:
     void N5Click();
     void N6Click();
     void N8Click();
+    void avoidCommonClick();
     void WebBrowser1DocumentComplete(bool ok);
     void N7Click();
     void cn1Click();
@@ -178,6 +179,7 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr,
             *N7 = nullptr, *cn1 = nullptr, *N8 = nullptr;
+    QAction *avoidCommon = nullptr; // 避开常见名, checkable: best first prefers names few children share
 
 private:
     orv::Session m_session;

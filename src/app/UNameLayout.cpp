@@ -270,6 +270,9 @@ void TFName::buildPages()
     item(N5, u"N5"_s, u"笔画排序"_s);
     item(N6, u"N6"_s, u"凶吉排序"_s);
     item(N8, u"N8"_s, u"按评分"_s);
+    item(avoidCommon, u"avoidCommon"_s, u"避开常见名"_s);
+    avoidCommon->setCheckable(true);
+    avoidCommon->setToolTip(u"按评分时，同样好的名字里让重名少的排在前面"_s);
     item(N7, u"N7"_s, u".com域名查询"_s);
     item(cn1, u"cn1"_s, u".cn域名查询"_s);
     suiDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -51,11 +51,12 @@ void searchCandidates(CandidateView &view, const QString &text)
     view.open();
 }
 
-void sortCandidates(CandidateView &view, SortKey key, const QString &searchText)
+void sortCandidates(CandidateView &view, SortKey key, const QString &searchText, bool avoidCommon)
 {
     CandidateQuery query;
     query.order = orderOf(key);
     query.descending = key == SortKey::Score; // best first
+    query.avoidCommon = avoidCommon && query.descending;
     if (!searchText.isEmpty() && searchText != QStringView(SearchPlaceholder))
         query.search = searchText;
     query.chosenOnly = view.chosenOnly();

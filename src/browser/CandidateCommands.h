@@ -23,8 +23,9 @@ void searchCandidates(CandidateView &view, const QString &text);
 enum class SortKey { Name, Py, Py1, Wuxing, Strokes, Xiong, Score };
 
 // Reorders the candidates, keeping the search text's condition unless the
-// text is empty or the placeholder.
-void sortCandidates(CandidateView &view, SortKey key, const QString &searchText);
+// text is empty or the placeholder. avoidCommon (避开常见名) applies to best
+// first only.
+void sortCandidates(CandidateView &view, SortKey key, const QString &searchText, bool avoidCommon = false);
 
 // Moves the current row to the first following row whose given name begins
 // with another character; with none, the view comes to its end on its last

@@ -13,20 +13,21 @@ struct ColumnDesign
     const char16_t *field;
     const char16_t *title;
     int width;
+    std::optional<SortKey> sort;
 };
 
 constexpr ColumnDesign Columns[CandidateColumnCount] = {
-    {u"Name", u"姓名", 50},
-    {u"PY", u"拼音", 100},
-    {u"YD", u"音调", 70},
-    {u"Py1", u"拼音(无调)", 94},
-    {u"wuxing", u"五行", DefaultColumnWidth},
-    {u"strokes", u"笔画", DefaultColumnWidth},
-    {u"sex", u"性别", DefaultColumnWidth},
-    {u"xiong", u"凶(不雅)", DefaultColumnWidth},
-    {u"fnORln", u"姓", 50},
-    {u"Flag", u"选中", DefaultColumnWidth},
-    {u"score", u"评分", 44},
+    {u"Name", u"姓名", 50, SortKey::Name},
+    {u"PY", u"拼音", 100, SortKey::Py},
+    {u"YD", u"音调", 70, std::nullopt},
+    {u"Py1", u"拼音(无调)", 94, SortKey::Py1},
+    {u"wuxing", u"五行", DefaultColumnWidth, SortKey::Wuxing},
+    {u"strokes", u"笔画", DefaultColumnWidth, SortKey::Strokes},
+    {u"sex", u"性别", DefaultColumnWidth, std::nullopt},
+    {u"xiong", u"凶(不雅)", DefaultColumnWidth, SortKey::Xiong},
+    {u"fnORln", u"姓", 50, std::nullopt},
+    {u"Flag", u"选中", DefaultColumnWidth, std::nullopt},
+    {u"score", u"评分", 44, SortKey::Score},
 };
 
 QString numberText(const QVariant &v)
@@ -49,6 +50,11 @@ QString columnTitle(int column)
 int columnWidth(int column)
 {
     return column >= 0 && column < CandidateColumnCount ? Columns[column].width : DefaultColumnWidth;
+}
+
+std::optional<SortKey> columnSortKey(int column)
+{
+    return column >= 0 && column < CandidateColumnCount ? Columns[column].sort : std::nullopt;
 }
 
 QString fieldText(const CandidateRow &row, int column)

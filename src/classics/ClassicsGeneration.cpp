@@ -98,7 +98,7 @@ public:
             collector.add(row, picks);
         }, result.stopped);
 
-        const ScoreOptions options = scoreOptionsFor(m_request.filters.wantedElements, m_request.fiveGridsInScore);
+        const ScoreOptions options = runScoreOptions(m_request.filters, m_request.exclusion, m_request.fiveGridsInScore);
         result.names = rank(collector.names(), facts, ScoreContext(facts.surname(result.surname.word), options, facts.nameModel()));
         return result;
     }

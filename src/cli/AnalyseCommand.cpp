@@ -73,6 +73,8 @@ void printText(const NameAnalysis &a, QTextStream &out)
     out << u"\n评分：%1 分\n"_s.arg(scoreText(a.score.score));
     for (const PartResult &p : a.score.parts)
         out << u"  %1 %2 %3\n"_s.arg(partName(p.part), partPoints(p), p.reason);
+    if (const QString line = a.commonnessLine(); !line.isEmpty())
+        out << line << u'\n';
 }
 
 } // namespace

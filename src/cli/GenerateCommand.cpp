@@ -33,6 +33,7 @@ struct Request
     bool allCharacters = false;
     int top = 20;
     bool byScore = true;
+    bool avoidCommon = false; // 避开常见名
 };
 
 Request readRequest(const QCommandLineParser &parser)
@@ -86,6 +87,7 @@ Request readRequest(const QCommandLineParser &parser)
             throw UsageError(u"--order 只能是 score 或 pinyin，不是“%1”"_s.arg(order));
         r.byScore = order == u"score"_s;
     }
+    r.avoidCommon = parser.isSet(u"avoid-common"_s);
     return r;
 }
 
@@ -119,6 +121,7 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
             {u"all-chars"_s, u"也用不常用的字"_s},
             {u"top"_s, u"列出多少个（默认 20）"_s, u"N"_s},
             {u"order"_s, u"score（评分从高到低，默认）或 pinyin（按拼音）"_s, u"ORDER"_s},
+            {u"avoid-common"_s, u"避开常见名：评分相近时，重名少的排在前面"_s},
         });
         addCommonOptions(parser);
         parse(parser, args);
@@ -200,11 +203,13 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
                 const Candidate &c = heap[i];
                 const CharacterFacts *a = firsts[size_t(c.first)].facts;
                 const CharacterFacts *b = c.second >= 0 ? seconds[size_t(c.second)].facts : nullptr;
+                const NameModel *model = context.model();
                 return VarietyKey{a->toneless + (b ? b->toneless : QString()), a->word.toUcs4().value(0),
-                                  b ? char32_t(b->word.toUcs4().value(0)) : 0};
+                                  b ? char32_t(b->word.toUcs4().value(0)) : 0, c.score,
+                                  commonnessOfBearers(model ? model->bearers(a->word + (b ? b->word : QString())) : 0)};
             };
             std::vector<Candidate> varied;
-            for (size_t i : varietyOrder(heap.size(), key))
+            for (size_t i : varietyOrder(heap.size(), key, request.avoidCommon))
                 varied.push_back(heap[i]);
             heap = std::move(varied);
         }

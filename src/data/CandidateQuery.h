@@ -36,6 +36,8 @@ struct CandidateQuery
     // of those columns set; no text keeps every row.
     std::optional<QString> search;
     bool chosenOnly = false;
+    // 避开常见名: best first lets names many children share give way (BestFirst.h).
+    bool avoidCommon = false;
 
     // Best first: the highest score first, ties in dictionary order.
     [[nodiscard]] static CandidateQuery bestFirst();

@@ -6,6 +6,7 @@
 #include "BestFirst.h"
 #include "CandidateSort.h"
 #include "Database.h"
+#include "Schema.h"
 
 #include <QScopeGuard>
 
@@ -88,7 +89,13 @@ void CandidateView::varyBestFirstHead()
     const qint64 pool = std::min<qint64>(m_map.size(), BestFirstPool);
     std::vector<VarietyKey> keys;
     keys.reserve(size_t(pool));
-    Statement row = m_db->prepare(u"SELECT Name, py1 FROM tName WHERE id=?"_s);
+    // How many real people bear each name, when common names are avoided
+    // and the file has the counts.
+    const bool counted = m_query.avoidCommon && Schema::hasTable(*m_db, u"tNameCount"_s);
+    Statement row = m_db->prepare(
+        counted ? u"SELECT Name, py1, score, (SELECT bearers FROM tNameCount c WHERE c.Name = tName.Name) "
+                  "FROM tName WHERE id=?"_s
+                : u"SELECT Name, py1, score, 0 FROM tName WHERE id=?"_s);
     for (qint64 p = 0; p < pool; ++p) {
         row.reset();
         row.bind(1, m_map.id(p));
@@ -98,10 +105,12 @@ void CandidateView::varyBestFirstHead()
             k.sound = row.text(1);
             k.first = name.value(0);
             k.second = name.value(1);
+            k.score = int(row.int64(2));
+            k.commonness = commonnessOfBearers(int(row.int64(3)));
         }
         keys.push_back(k);
     }
-    m_map.reorderHead(varietyOrder(keys.size(), [&keys](size_t i) { return keys[i]; }));
+    m_map.reorderHead(varietyOrder(keys.size(), [&keys](size_t i) { return keys[i]; }, m_query.avoidCommon));
 }
 
 // Held candidates list themselves, in this thread, calling progress often

@@ -13,6 +13,17 @@ const QStringList &elementNames()
     return names;
 }
 
+ScoreOptions runScoreOptions(const GenerationFilters &filters, const ExclusionBoxes &exclusion, bool fiveGrids)
+{
+    ScoreOptions options = scoreOptionsFor(filters.wantedElements, fiveGrids);
+    const bool noBoys = exclusion[2], noGirls = exclusion[3];
+    options.wantedSex = !filters.sex.isEmpty() ? filters.sex
+        : noBoys && !noGirls                   ? u"女"_s
+        : noGirls && !noBoys                   ? u"男"_s
+                                               : QString();
+    return options;
+}
+
 QStringList charactersOf(const QString &text)
 {
     QStringList out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Exclusion.h"
+#include "Score.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,12 @@ struct GenerationFilters
 
     friend bool operator==(const GenerationFilters &, const GenerationFilters &) = default;
 };
+
+// The score's options for a run: its wanted elements, the five grids when
+// counted, and the sex it wants — the one the filters name, else the one the
+// exclusion boxes leave (去男 alone: a girl; 去女 alone: a boy).
+[[nodiscard]] ScoreOptions runScoreOptions(const GenerationFilters &filters, const ExclusionBoxes &exclusion,
+                                           bool fiveGrids);
 
 // The five elements in the order the window shows them.
 [[nodiscard]] const QStringList &elementNames();

@@ -182,7 +182,7 @@ private:
     {
         const DictionaryFacts facts = DictionaryFacts::load(m_db);
         const ScoreContext context(facts.surname(m_result.surname.word),
-                                   scoreOptionsFor(m_request.filters.wantedElements, m_request.fiveGridsInScore),
+                                   runScoreOptions(m_request.filters, m_request.exclusion, m_request.fiveGridsInScore),
                                    facts.nameModel());
         registerScoreFunction(m_db.handle(), context, facts);
     }

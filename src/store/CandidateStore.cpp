@@ -109,7 +109,7 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
     if (stop(200))
         return stopped();
     store.m_score = ScoreContext(facts.surname(LookupSurname(db, request.surname).word),
-                                 scoreOptionsFor(wanted, request.fiveGridsInScore), facts.nameModel());
+                                 runScoreOptions(request.filters, request.exclusion, request.fiveGridsInScore), facts.nameModel());
     if (stop(300))
         return stopped();
 

@@ -150,7 +150,7 @@ public:
 
     // The head of a best-first list put in the varied order it is shown in
     // (BestFirst.h): the same candidates, each sound once near the top.
-    [[nodiscard]] std::vector<quint32> varied(std::vector<quint32> head) const;
+    [[nodiscard]] std::vector<quint32> varied(std::vector<quint32> head, bool avoidCommon = false) const;
 
     // The candidates whose given name, pinyin, elements or toneless pinyin
     // holds the text, ASCII letters in either case (as LIKE '%text%').

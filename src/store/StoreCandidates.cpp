@@ -34,6 +34,7 @@ bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress
     m_listed = {};
     m_head.clear();
     m_filtered = false;
+    m_avoidCommon = query.avoidCommon;
     const std::optional<CandidateStore::Order> order = orderFor(query);
     if (!order)
         throw Error(u"This order is not offered for the candidates held in memory: %1"_s.arg(query.orderBySql()));
@@ -71,7 +72,7 @@ void StoreCandidates::varyHead()
     std::vector<quint32> head(pool);
     for (size_t p = 0; p < pool; ++p)
         head[p] = quint32(m_filtered ? m_listed[p] : m_store.candidateAt(m_order, qint64(p)));
-    m_head = m_store.varied(std::move(head));
+    m_head = m_store.varied(std::move(head), m_avoidCommon);
 }
 
 qint64 StoreCandidates::listedCount() const

@@ -36,6 +36,7 @@ private:
     CandidateStore m_store;
     qint64 m_token;
     CandidateStore::Order m_order = CandidateStore::Order::Pinyin;
+    bool m_avoidCommon = false;    // the query's 避开常见名
     bool m_filtered = false;       // a search or the chosen-only filter: m_listed holds the rows
     std::vector<quint32> m_listed; // the candidates listed, in order
     std::vector<quint32> m_head;   // best first: the list's first places, varied

@@ -4,6 +4,7 @@
 #include "CandidateStore.h"
 
 #include "BestFirst.h"
+#include "NameModel.h"
 #include "StoreRows.h"
 
 #include <QByteArray>
@@ -366,21 +367,28 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
     return true;
 }
 
-std::vector<quint32> CandidateStore::varied(std::vector<quint32> head) const
+std::vector<quint32> CandidateStore::varied(std::vector<quint32> head, bool avoidCommon) const
 {
-    const auto key = [this, &head](size_t i) {
+    const NameModel *model = m_score.model();
+    const auto key = [this, &head, avoidCommon, model](size_t i) {
         const Pair p = pairAt(head[i]);
         const Row &a = m_rows[p.first];
         VarietyKey k{a.py1, a.word.toUcs4().value(0), 0};
-        if (p.second != NoSecond) {
-            k.sound += m_rows[p.second].py1;
-            k.second = m_rows[p.second].word.toUcs4().value(0);
+        const Row *b = p.second != NoSecond ? &m_rows[p.second] : nullptr;
+        if (b) {
+            k.sound += b->py1;
+            k.second = b->word.toUcs4().value(0);
+        }
+        if (avoidCommon && a.partial.valid && (!b || b->partial.valid)) {
+            k.score = int(b ? m_score.score(a.partial, b->partial) : m_score.score(a.partial));
+            if (model)
+                k.commonness = commonnessOfBearers(model->bearers(a.word + (b ? b->word : QString())));
         }
         return k;
     };
     std::vector<quint32> out;
     out.reserve(head.size());
-    for (size_t i : varietyOrder(head.size(), key))
+    for (size_t i : varietyOrder(head.size(), key, avoidCommon))
         out.push_back(head[i]);
     return out;
 }

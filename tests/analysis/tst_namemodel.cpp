@@ -3,6 +3,7 @@
 // how a best-first list's head is varied.
 #include "BestFirst.h"
 #include "Database.h"
+#include "NameAnalysis.h"
 #include "DictionaryFacts.h"
 #include "NameModelBuilder.h"
 #include "RealNames.h"
@@ -168,6 +169,44 @@ private slots:
         const ScoreResult word = context.explain({*m_facts->nameReading(u"河"_s), *m_facts->nameReading(u"水"_s)});
         QVERIFY2(word.parts[int(ScorePart::NameLike)].reason.contains(u"日常用词"_s),
                  qPrintable(word.parts[int(ScorePart::NameLike)].reason));
+    }
+
+    // How common a name is, in a word, from how many bear it; a name no one
+    // bears is told so.
+    void commonness_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("six surnames") << u"浩宇"_s << u"很常见"_s << u"6 个不同姓氏"_s;
+        QTest::newRow("four surnames") << u"思远"_s << u"很常见"_s << u"4 个不同姓氏"_s;
+        QTest::newRow("two surnames") << u"清扬"_s << u"常见"_s << u"2 个不同姓氏"_s;
+        QTest::newRow("one bearer") << u"浩轩"_s << u"少见"_s << u"有一人"_s;
+        QTest::newRow("none") << u"河桐"_s << QString() << u"没有“河桐”"_s;
+    }
+    void commonness()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, word);
+        QFETCH(QString, reason);
+        const QString line = commonnessLine(*m_facts, given);
+        QVERIFY2(line.startsWith(u"常见程度："_s) && line.contains(reason), qPrintable(line));
+        if (!word.isEmpty())
+            QVERIFY2(line.startsWith(u"常见程度：%1——"_s.arg(word)), qPrintable(line));
+    }
+
+    // 避开常见名: a very common name gives way to one nearly as good, never to
+    // one merely rarer.
+    void avoidingCommonNames()
+    {
+        const QList<VarietyKey> keys = {
+            {u"haoyu"_s, U'浩', U'宇', 900, Commonness::VeryCommon},
+            {u"qingyang"_s, U'清', U'扬', 890, Commonness::Rare},
+            {u"hetong"_s, U'河', U'桐', 850, Commonness::Rare},
+        };
+        const auto key = [&](size_t i) { return keys[qsizetype(i)]; };
+        QCOMPARE(orv::varietyOrder(3, key), (std::vector<size_t>{0, 1, 2}));
+        QCOMPARE(orv::varietyOrder(3, key, true), (std::vector<size_t>{1, 0, 2}));
     }
 
     // A best-first head: a sound once (the better-scored writing first), a

@@ -273,10 +273,17 @@ private slots:
         QTest::newRow("吴仁耀") << u"吴仁耀"_s << u"wu2 ren2 yao4"_s << 1 << u"无人要"_s << u"无人要"_s;
         QTest::newRow("杨伟") << u"杨伟"_s << u"yang2 wei3"_s << 1 << u"阳痿"_s << u"阳痿"_s;
         QTest::newRow("秦寿生: the surname's run") << u"秦寿生"_s << u"qin2 shou4 sheng1"_s << 1 << u"禽兽"_s << u"禽兽"_s;
-        QTest::newRow("沈京兵") << u"沈京兵"_s << u"shen3 jing1 bing1"_s << 1 << u"神经"_s << u"神经"_s;
-        QTest::newRow("韩剑") << u"韩剑"_s << u"han2 jian4"_s << 1 << u"汉奸"_s << u"汉奸"_s;
+        QTest::newRow("沈京兵") << u"沈京兵"_s << u"shen3 jing1 bing1"_s << 1 << u"神经病"_s << u"神经病"_s;
+        QTest::newRow("沈晶: 神经 with its tones") << u"沈晶"_s << u"shen2 jing1"_s << 1 << u"神经"_s << u"神经"_s;
+        QTest::newRow("庞光") << u"庞光"_s << u"pang2 guang1"_s << 1 << u"膀胱"_s << u"膀胱"_s;
+        QTest::newRow("刘产") << u"刘产"_s << u"liu2 chan3"_s << 1 << u"流产"_s << u"流产"_s;
+        QTest::newRow("魏生津") << u"魏生津"_s << u"wei4 sheng1 jin1"_s << 1 << u"卫生巾"_s << u"卫生巾"_s;
+        QTest::newRow("姬从良") << u"姬从良"_s << u"ji1 cong2 liang2"_s << 1 << u"从良"_s << u"从良"_s;
         QTest::newRow("欧阳飞武: the given name alone") << u"欧阳飞武"_s << u"ou1 yang2 fei1 wu3"_s << 2 << u"废物"_s
                                                  << u"废物"_s;
+        QTest::newRow("刘浦柯: read abroad") << u"刘浦柯"_s << u"liu2 pu3 ke1"_s << 1 << u"puke"_s << u"护照上写作 Puke"_s;
+        QTest::newRow("欧阳如德: read abroad") << u"欧阳如德"_s << u"ou1 yang2 ru2 de2"_s << 2 << u"rude"_s
+                                          << u"Rude"_s;
         QTest::newRow("孙斌: initials") << u"孙斌"_s << u"sun1 bin1"_s << 1 << u"SB"_s << u"SB"_s;
         QTest::newRow("倪超: initials") << u"倪超"_s << u"ni2 chao1"_s << 1 << u"NC"_s << u"脑残"_s;
         QTest::newRow("李丽: same syllable") << u"李丽"_s << u"li3 li4"_s << 1 << u""_s << u"同音相连"_s;
@@ -308,6 +315,8 @@ private slots:
     {
         static const char16_t *const list[][2] = {
             {u"王伟", u"wang2 wei3"},        {u"李娜", u"li3 na4"},          {u"张敏", u"zhang1 min3"},
+            // The sound of a word heard only with its own tones (神经, 汉奸).
+            {u"沈静", u"shen3 jing4"},       {u"韩剑", u"han2 jian4"},
             {u"刘洋", u"liu2 yang2"},        {u"陈静", u"chen2 jing4"},      {u"王芳", u"wang2 fang1"},
             {u"李强", u"li3 qiang2"},        {u"张伟", u"zhang1 wei3"},      {u"王秀英", u"wang2 xiu4 ying1"},
             {u"李秀英", u"li3 xiu4 ying1"},  {u"张丽", u"zhang1 li4"},       {u"刘伟", u"liu2 wei3"},

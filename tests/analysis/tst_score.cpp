@@ -77,7 +77,7 @@ private slots:
                                                << Change{.inauspicious = 1} << QString() << QString() << 40;
         QTest::newRow("name character above a plain one") << u"安"_s << u"an1"_s << Change{} << u"鞍"_s << u"an1"_s
                                                           << Change{} << QString() << QString() << 5;
-        QTest::newRow("sounds like 饭桶") << u"涛"_s << u"tao1"_s << Change{} << u"通"_s << u"tong1"_s << Change{}
+        QTest::newRow("sounds like 饭桶") << u"涛"_s << u"tao1"_s << Change{} << u"统"_s << u"tong3"_s << Change{}
                                        << QString() << QString() << 25;
         QTest::newRow("wanted sex") << u"芳"_s << u"fang1"_s << Change{.sex = u"女"_s} << u"刚"_s << u"gang1"_s
                                     << Change{.sex = u"男"_s} << u"女"_s << QString() << 4;

@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(resolved.size(), 1);
         QCOMPARE(resolved.first().first().value<orv::SurnameRecord>().word, u"欧阳"_s);
         QCOMPARE(ended.size(), 1);
-        QCOMPARE(ended.first().first().toString(), u"共 %1 个名字"_s);
+        QCOMPARE(ended.first().first().toString(), u"共 %1 个名字。点表头“评分”，最好的名字排在最前"_s);
         // Idle again, the view open on what the run wrote.
         QVERIFY(!m_panel->isGenerating());
         QVERIFY(m_w->generate->isEnabled());
@@ -133,7 +133,7 @@ private slots:
         m_dialogs.answers = {true};
         m_panel->generate(false);
         QCOMPARE(ended.size(), 1);
-        QCOMPARE(ended.first().first().toString(), u"已中断，共 %1 个名字"_s);
+        QCOMPARE(ended.first().first().toString(), u"已中断，共 %1 个名字。点表头“评分”，最好的名字排在最前"_s);
         QVERIFY(column(u"select Name from tName"_s).size() < 3);
         QVERIFY(m_w->generate->isEnabled());
     }

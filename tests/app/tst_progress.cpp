@@ -188,7 +188,7 @@ private slots:
         });
         w->suiButton4->click();
         QCOMPARE(candidates(*w), 6); // the first character's row of pairs, then the stop
-        QCOMPARE(w->lStatus->text(), u"已中断，共 6 个名字"_s);
+        QCOMPARE(w->lStatus->text(), u"已中断，共 6 个名字。点表头“评分”，最好的名字排在最前"_s);
         QVERIFY(w->suiButton3->toolTip().contains(u"Esc"_s));
     }
 

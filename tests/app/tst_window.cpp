@@ -236,7 +236,8 @@ private slots:
         for (QAction *a : w->PopupMenu1->actions())
             menu << a->text();
         QCOMPARE(menu, QStringList({u"姓名排序"_s, u"拼音排序"_s, u"无调拼音排序"_s, u"五行排序"_s,
-                                    u"笔画排序"_s, u"凶吉排序"_s, u"按评分"_s, u".com域名查询"_s, u".cn域名查询"_s}));
+                                    u"笔画排序"_s, u"凶吉排序"_s, u"按评分"_s, u"避开常见名"_s, u".com域名查询"_s,
+                                    u".cn域名查询"_s}));
     }
 
     void pagesEnableOnlyTheShownPage()

@@ -194,7 +194,7 @@ private slots:
         for (int p = 0; p < 5; ++p)
             first << w->ADOQuery2.row(p).name;
         QCOMPARE(first, (QStringList{u"阿阿"_s, u"阿爱"_s, u"阿安"_s, u"阿丁"_s, u"阿张"_s}));
-        QCOMPARE(w->lStatus->text(), u"共 25 个名字"_s);
+        QCOMPARE(w->lStatus->text(), u"共 25 个名字。点表头“评分”，最好的名字排在最前"_s);
 
         // Choose the second row, then make the fourth current.
         QTest::mouseClick(w->suiDBGrid1->viewport(), Qt::LeftButton, {}, cell(*w, 1));
@@ -381,6 +381,44 @@ private slots:
         QVERIFY(w->ADOQuery2.eof());
         w->suiButton9->click(); // acts at the end too
         QCOMPARE(w->ADOQuery2.currentPosition(), 0);
+        QVERIFY(m_dialogs.shown.isEmpty());
+    }
+
+    // 评分 is in sight at the window's designed size, and a click on a title
+    // sorts by its column: 评分 best first, 姓名 by name; 音调 sorts nothing.
+    void titlesSort()
+    {
+        makeData(40); // enough rows for the scroll bar to take its room
+        {
+            orv::Database db(dataPath());
+            db.exec(u"UPDATE tName SET score = CASE Name WHEN '丁' THEN 512 WHEN '七' THEN 733 WHEN '七万' THEN 908 END"_s);
+        }
+        auto w = start();
+        QVERIFY(w);
+        w->resize(744, 513);
+        QCoreApplication::processEvents();
+        QTableView *grid = w->suiDBGrid1;
+        QVERIFY(w->suiScrollBar1->isVisible());
+        const QRect score = grid->visualRect(w->DataSource1->index(0, orv::ScoreColumn));
+        QVERIFY2(grid->viewport()->rect().contains(score), "评分 is in sight");
+
+        QHeaderView *titles = grid->horizontalHeader();
+        auto clickTitle = [&](int column) {
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                              QPoint(titles->sectionViewportPosition(column) + 5, titles->height() / 2));
+        };
+        auto names = [&] {
+            QStringList out;
+            for (int r = 0; r < 3; ++r)
+                out << w->DataSource1->index(r, orv::NameColumn).data().toString();
+            return out;
+        };
+        clickTitle(orv::ScoreColumn);
+        QCOMPARE(names(), (QStringList{u"七万"_s, u"七"_s, u"丁"_s}));
+        clickTitle(orv::YdColumn);
+        QCOMPARE(names(), (QStringList{u"七万"_s, u"七"_s, u"丁"_s}));
+        clickTitle(orv::NameColumn);
+        QCOMPARE(names(), (QStringList{u"丁"_s, u"七"_s, u"七万"_s}));
         QVERIFY(m_dialogs.shown.isEmpty());
     }
 

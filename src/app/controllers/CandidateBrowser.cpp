@@ -3,8 +3,10 @@
 #include "BusyOpen.h"
 #include "CandidateDetails.h"
 #include "CandidateModel.h"
+#include "CellLook.h"
 #include "DataFileCheck.h"
 #include "Dialogs.h"
+#include "NameAnalysis.h"
 #include "Session.h"
 #include "Skin.h"
 
@@ -60,6 +62,15 @@ CandidateBrowser::CandidateBrowser(Session &session, const Widgets &widgets, Gua
         if (const int w = CandidateModel::columnWidth(c))
             m_w.grid->setColumnWidth(c, w);
     m_w.grid->setItemDelegate(new GridDelegate(this, std::move(guard), this));
+    // 评分 stands beside 姓名, in sight at the window's normal size; a click
+    // on a title sorts by its column (best first for 评分).
+    QHeaderView *titles = m_w.grid->horizontalHeader();
+    titles->moveSection(titles->visualIndex(ScoreColumn), 1);
+    titles->setSectionsClickable(true);
+    connect(titles, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (const std::optional<SortKey> key = columnSortKey(column))
+            sort(*key);
+    });
     connect(m_model, &CandidateModel::fetchFailed, this, [this](const QString &message) {
         m_session.dialogs().showProblem(u"读取候选名单时出错，读不出的名字在表格里显示为空。"_s, message);
     });
@@ -109,7 +120,11 @@ void CandidateBrowser::showDetails()
         m_w.remarks->clear();
         // One line per dictionary row; an empty remark is an empty line, the
         // first one too.
-        m_w.remarks->setPlainText(remarkLines(m_session.db, row.name).join(u'\n'));
+        QStringList lines = remarkLines(m_session.db, row.name);
+        // How many children may share it, after the characters' lines.
+        if (const QString common = commonnessLine(m_session.dictionary(), row.name); !common.isEmpty())
+            lines << common;
+        m_w.remarks->setPlainText(lines.join(u'\n'));
     } catch (const std::exception &e) {
         qWarning("The details of %s stopped: %s", qUtf8Printable(row.name), e.what());
     }
@@ -198,8 +213,16 @@ void CandidateBrowser::filterChosen()
 
 void CandidateBrowser::sort(SortKey key)
 {
-    openCandidates([&] { sortCandidates(m_session.candidates, key, m_w.searchText->text()); });
+    openCandidates([&] { sortCandidates(m_session.candidates, key, m_w.searchText->text(), m_avoidCommon); });
     showCount(u"共 %1 个名字"_s);
+}
+
+void CandidateBrowser::setAvoidCommon(bool on)
+{
+    m_avoidCommon = on;
+    const CandidateQuery &shown = m_session.candidates.query();
+    if (m_session.candidates.isActive() && shown.order == CandidateOrder::Score && shown.descending)
+        sort(SortKey::Score);
 }
 
 void CandidateBrowser::nextCharacter()

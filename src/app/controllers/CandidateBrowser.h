@@ -78,6 +78,8 @@ public:
     void findNext();
     void filterChosen();
     void sort(SortKey key);
+    // 避开常见名 for best first; a best-first list is sorted again at once.
+    void setAvoidCommon(bool on);
     void nextCharacter();
     void previousCharacter();
     void nextSound();
@@ -109,6 +111,7 @@ private:
     Session &m_session;
     Widgets m_w;
     CandidateModel *m_model = nullptr;
+    bool m_avoidCommon = false;
     QProgressBar *m_openProgress = nullptr; // shown while a sort or search lists millions of rows
     // The shortlist line each choosing wrote, by run token and row.
     QHash<std::pair<qint64, qint64>, QString> m_writtenLines;

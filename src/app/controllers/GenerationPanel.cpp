@@ -23,6 +23,11 @@ using namespace Qt::StringLiterals;
 
 namespace orv {
 
+namespace {
+// Said after a run's count: where the best names are.
+const QString BestFirstHint = u"。点表头“评分”，最好的名字排在最前"_s;
+} // namespace
+
 GenerationPanel::GenerationPanel(Session &session, const Widgets &widgets, QObject *parent)
     : QObject(parent), m_session(session), m_w(widgets)
 {
@@ -219,7 +224,7 @@ void GenerationPanel::run(const GenerationRequest &request, bool fromClassics)
             result = Generate(m_session.db, request, callbacks);
         }
         reopen();
-        countPattern = result.stopped ? u"已中断，共 %1 个名字"_s : u"共 %1 个名字"_s;
+        countPattern = (result.stopped ? u"已中断，共 %1 个名字"_s : u"共 %1 个名字"_s) + (fromClassics ? QString() : BestFirstHint);
     } catch (...) {
         // Showing what tName holds, if the view can.
         try {

@@ -128,4 +128,13 @@ void Session::finish(QWidget *waitOver)
     m_copyLock.reset();
 }
 
+const DictionaryFacts &Session::dictionary()
+{
+    if (m_factsPath != db.path() || m_facts.rows().empty()) {
+        m_facts = DictionaryFacts::load(db);
+        m_factsPath = db.path();
+    }
+    return m_facts;
+}
+
 } // namespace orv

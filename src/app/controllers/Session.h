@@ -2,6 +2,7 @@
 
 #include "CandidateView.h"
 #include "Database.h"
+#include "DictionaryFacts.h"
 #include "Surname.h"
 
 #include <QString>
@@ -54,6 +55,9 @@ public:
     // over the given widget). Every failing step says so and the close goes on.
     void finish(QWidget *waitOver);
 
+    // The dictionary's rows and name model, read once per data file.
+    [[nodiscard]] const DictionaryFacts &dictionary();
+
     Database db;
     CandidateView candidates{&db};
     SurnameRecord surname;      // stored by the last run or restored at start
@@ -66,6 +70,8 @@ private:
     Dialogs *m_dialogs;
     // This running copy's lock beside the data file.
     std::unique_ptr<CopyLock> m_copyLock;
+    DictionaryFacts m_facts;
+    QString m_factsPath; // the data file m_facts was read from
 };
 
 } // namespace orv
