@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     std::vector<int> heldAll, heldShared;
     std::vector<double> ranksAll, ranksShared;
     for (auto it = data.names.two.cbegin(); it != data.names.two.cend(); ++it) {
-        if (!orv::dict::isHeldBack(it.key()))
+        if (!orv::NameModel::isHeldBack(it.key()))
             continue;
         const QList<uint> g = it.key().toUcs4();
         const auto a = index.constFind(QString::fromUcs4(&g[0], 1));

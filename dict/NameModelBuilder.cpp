@@ -149,7 +149,7 @@ NameModelSummary buildNameModel(Database &db, const NameModelOptions &options)
     double firsts = 0, seconds = 0, singles = 0;
     std::array<std::array<double, 5>, 5> tonePairs{};
     for (auto it = jieba.names.two.cbegin(); it != jieba.names.two.cend(); ++it) {
-        if (isHeldBack(it.key())) {
+        if (NameModel::isHeldBack(it.key())) {
             ++summary.heldBack;
             continue;
         }

@@ -34,17 +34,6 @@ QStringList commonSurnames(const QString &frisoDir, int count)
 
 } // namespace
 
-bool isHeldBack(const QString &given)
-{
-    // FNV-1a over the UTF-8 bytes: the same on every machine and version.
-    quint32 h = 2166136261u;
-    for (const char c : given.toUtf8()) {
-        h ^= quint8(c);
-        h *= 16777619u;
-    }
-    return h % 10 == 0;
-}
-
 JiebaData readJieba(const QString &jiebaFile, const QString &frisoDir, const QSet<char32_t> &nameCharacters,
                     int minimumNames)
 {

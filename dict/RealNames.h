@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NameModel.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -48,10 +50,5 @@ struct JiebaData
 // dictionary: orv::Error.
 [[nodiscard]] JiebaData readJieba(const QString &jiebaFile, const QString &frisoDir,
                                   const QSet<char32_t> &nameCharacters, int minimumNames = 10000);
-
-// The fixed tenth of real given names the model never learns from, by a hash
-// of the given name: every bearer of a held-back given name is held back, so
-// a held-back name is one whose two characters were never seen together.
-[[nodiscard]] bool isHeldBack(const QString &given);
 
 } // namespace orv::dict

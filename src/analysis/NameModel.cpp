@@ -97,6 +97,17 @@ QString NameModel::idiomOf(const QString &given) const
     return m_idioms.value(given);
 }
 
+bool NameModel::isHeldBack(const QString &given)
+{
+    // FNV-1a over the UTF-8 bytes: the same on every machine and version.
+    quint32 h = 2166136261u;
+    for (const char c : given.toUtf8()) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return h % 10 == 0;
+}
+
 CommonnessReading NameModel::commonness(const QList<CharacterFacts> &given) const
 {
     static const QString words[] = {u"罕见"_s, u"少见"_s, u"常见"_s, u"很常见"_s};
@@ -125,6 +136,14 @@ CommonnessReading NameModel::commonness(const QList<CharacterFacts> &given) cons
     }
     r.word = words[int(r.level)];
     return r;
+}
+
+double NameModel::placeValue(int place, double share) const
+{
+    const std::vector<double> &v = m_sorted[size_t(std::clamp(place, 0, 2))];
+    if (v.empty())
+        return 0;
+    return v[std::min(v.size() - 1, size_t(std::clamp(share, 0.0, 1.0) * double(v.size())))];
 }
 
 double NameModel::placeShare(int place, double value) const

@@ -60,9 +60,16 @@ public:
     [[nodiscard]] QString themeName(int id) const { return m_themes.value(id).first; }
     [[nodiscard]] QString themeNote(int id) const { return m_themes.value(id).second; }
 
-    // Real people found with the given name (distinct surnames); 0 when none.
+    // The fixed tenth of real given names the model never learns from, by a
+    // hash of the given name: every bearer of a held-back given name is held
+    // back, so a held-back name is one whose two characters were never seen
+    // together. The evaluation bench judges the model on these.
+    [[nodiscard]] static bool isHeldBack(const QString &given);
+    // Real people found with the given name (distinct surnames), held-back
+    // names among them (for commonness, never the score); 0 when none.
     [[nodiscard]] int bearers(const QString &given) const { return m_bearers.value(given); }
     [[nodiscard]] int realNames() const { return m_realNames; }
+    [[nodiscard]] const QHash<QString, int> &allBearers() const { return m_bearers; }
     // How common the given name (one or two characters) is: from the real
     // people who bear it and, for a name none bears, from how usual its
     // characters are in their places.
@@ -76,6 +83,8 @@ public:
     // Where a character's value lies among the name characters' (0 the
     // lowest, 1 the highest) for a place: 0 first, 1 second, 2 alone.
     [[nodiscard]] double placeShare(int place, double value) const;
+    // The value at a share of a place's name characters (0.9: above nine in ten).
+    [[nodiscard]] double placeValue(int place, double share) const;
 
 private:
     std::array<std::array<double, 5>, 5> m_tone{};

@@ -19,8 +19,8 @@ constexpr double InauspiciousPenalty = 40;
 constexpr double RarePenalty = 6;          // a character forms and computers may not know
 constexpr double UncommonPenalty = 2;      // a character many do not read at once
 constexpr double TeasingPenalty = 30;
-constexpr double InitialsPenalty = 3;
-constexpr double EnglishPenalty = 4;       // a mild mark: how the name reads abroad      // a mild mark: only well-known insults
+constexpr double InitialsPenalty = 3;      // a mild mark: only well-known insults
+constexpr double EnglishPenalty = 4;       // a mild mark: how the name reads abroad
 constexpr double SameSyllablePenalty = 5;
 constexpr double ThreeAlikePenalty = 4;
 constexpr double PronunciationFloor = -50;
@@ -31,8 +31,13 @@ constexpr double ElementPenalty = 8;       // per character without a wanted ele
 
 // The name model's weights, in its own units (log-likelihood).
 constexpr double ThemeWeight = 0.8;  // two characters of one theme
+constexpr double SeenPairWeight = 0.5; // per log of the real people bearing the pair
+constexpr double ReversedWeight = 0.5; // a real name turned round
 constexpr double WordWeight = 2.0;   // a name that reads as a word in daily use
-constexpr double EraWeight = 0.6;    // a character today's parents favour, or one that dates a name
+constexpr double EraWeight = 0.6;
+constexpr double UsualShare = 0.99;   // above this share of a place, more use in old names adds nothing
+constexpr double FavouredLift = 1.0;  // a favoured character's lift, in the places it is found in
+constexpr double BeyondUsual = 0.5;   // what use beyond the usual still counts
 
 constexpr qint64 hundredths(double points)
 {
@@ -182,9 +187,25 @@ ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOpti
             if (cs.size() == 2 && weight > 0)
                 m_wordValue.insert(quint64(cs[0]) << 32 | cs[1], -tenThousandths(WordWeight * weight));
         }
+        // Two characters real people bear together, in this order (the
+        // reverse of such a name reads as it turned round: 仁善 for 善仁).
+        // Held-back names are never learned.
+        const QHash<QString, int> &bearers = m_model->allBearers();
+        double seenTop = 0;
+        for (auto it = bearers.cbegin(); it != bearers.cend(); ++it) {
+            const QList<uint> cs = it.key().toUcs4();
+            if (cs.size() != 2 || cs[0] == cs[1] || NameModel::isHeldBack(it.key()))
+                continue;
+            m_wordValue[quint64(cs[0]) << 32 | cs[1]] += tenThousandths(SeenPairWeight * std::log1p(it.value()));
+            seenTop = std::max(seenTop, SeenPairWeight * std::log1p(it.value()));
+            const QString reverse = QString::fromUcs4(&cs[1], 1) + QString::fromUcs4(&cs[0], 1);
+            if (!bearers.contains(reverse) || NameModel::isHeldBack(reverse))
+                m_wordValue[quint64(cs[1]) << 32 | cs[0]] -= tenThousandths(ReversedWeight);
+        }
         // The best a name can reach: the best pair of characters, a shared
-        // theme and two favoured characters; nothing is cut off at the top.
-        m_pairTop = m_model->pairTop + ThemeWeight + 2 * EraWeight;
+        // theme, two favoured characters and the pair most borne; nothing is
+        // cut off at the top.
+        m_pairTop = m_model->pairTop + ThemeWeight + 2 * EraWeight + seenTop;
         m_pairMedian = m_model->pairMedian;
         m_singleTop = m_model->singleTop + EraWeight;
         m_singleMedian = m_model->singleMedian;
@@ -210,9 +231,18 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
     p.facts = &facts;
     if (m_model && facts.modelled) {
         const double era = EraWeight * facts.era;
-        p.first = tenThousandths(facts.nameFirst + era);
-        p.second = tenThousandths(facts.nameSecond + era);
-        p.single = tenThousandths(facts.nameSingle + era);
+        // The real names found lean to older generations. Beyond the usual
+        // name characters of a place, more use in them says nothing more of
+        // a name today; a character today's parents favour is lifted towards
+        // the usual, keeping the places it is found in.
+        const auto place = [&](int at, double value) {
+            const double usual = m_model->placeValue(at, UsualShare);
+            value += facts.era > 0 ? FavouredLift : 0.0;
+            return value <= usual ? value : usual + BeyondUsual * (value - usual);
+        };
+        p.first = tenThousandths(place(0, facts.nameFirst) + era);
+        p.second = tenThousandths(place(1, facts.nameSecond) + era);
+        p.single = tenThousandths(place(2, facts.nameSingle) + era);
         for (int t : facts.themes)
             if (t >= 1 && t <= 64)
                 p.themes |= quint64(1) << (t - 1);

@@ -142,6 +142,11 @@ public:
     // ranks alone: the name model's stand-in for a file without one.
     [[nodiscard]] static int nameUse(const CharacterFacts &facts);
 
+    // The two characters' own value, in ten-thousandths: less for an
+    // everyday word (河水), more for a pair real people bear in this order,
+    // less for such a pair turned round; held-back names are never learned.
+    [[nodiscard]] qint32 wordValue(char32_t first, char32_t second) const;
+
 private:
     friend class PairScores;
 
@@ -149,11 +154,10 @@ private:
     qint64 evaluate(const CharacterPartial *const *given, int count, qint64 *parts, Notes &notes) const;
     [[nodiscard]] bool counts(ScorePart part) const { return m_counts[size_t(part)]; }
     // The name model's value of a two-character name beyond its characters'
-    // own: tones, a shared theme, an everyday word; ten-thousandths.
+    // own: tones, a shared theme, the pair's own value; ten-thousandths.
     [[nodiscard]] qint32 pairValue(const CharacterPartial &first, const CharacterPartial &second) const;
     [[nodiscard]] qint32 toneValue(int first, int second) const { return m_toneValue[size_t(first)][size_t(second)]; }
     [[nodiscard]] qint32 themeValue(quint64 first, quint64 second) const { return (first & second) ? m_themeValue : 0; }
-    [[nodiscard]] qint32 wordValue(char32_t first, char32_t second) const;
     // The name model's points (hundredths) for a value of a name of count characters.
     [[nodiscard]] qint64 nameLikePoints(qint64 value, int count) const;
     [[nodiscard]] static int tenths(qint64 hundredths);

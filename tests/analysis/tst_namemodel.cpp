@@ -150,10 +150,18 @@ private slots:
     // the name's commonness still counts its bearers.
     void heldBackNamesAreNotLearned()
     {
-        QVERIFY(dict::isHeldBack(u"浩然"_s));
-        QVERIFY(!dict::isHeldBack(u"浩轩"_s));
+        QVERIFY(NameModel::isHeldBack(u"浩然"_s));
+        QVERIFY(!NameModel::isHeldBack(u"浩轩"_s));
         QCOMPARE(m_facts->nameModel()->bearers(u"浩然"_s), 3);
         QVERIFY(m_facts->nameReading(u"然"_s)->nameSecond < m_facts->nameReading(u"轩"_s)->nameSecond);
+        // The pair itself: 浩宇 is learned, and 宇浩 reads as it turned round;
+        // 浩然 is neither.
+        const ScoreContext context(m_facts->surname(u"王"_s), {}, m_facts->nameModel());
+        QVERIFY(!NameModel::isHeldBack(u"浩宇"_s));
+        QVERIFY(context.wordValue(U'浩', U'宇') > 0);
+        QVERIFY(context.wordValue(U'宇', U'浩') < 0);
+        QCOMPARE(context.wordValue(U'浩', U'然'), 0);
+        QCOMPARE(context.wordValue(U'然', U'浩'), 0);
     }
 
     // Every part says something a parent can act on; the model's part tells
