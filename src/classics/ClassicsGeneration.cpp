@@ -93,6 +93,8 @@ public:
 
         NameCollector collector;
         result.lines = readLines([&](const PoemRow &row) {
+            if (isLamentLine(row.line))
+                return;
             QList<NamePick> picks = namesInLine(row.line, keep, &m_lexicon);
             picks.removeIf([&](const NamePick &p) { return !wanted(p, facts); });
             collector.add(row, picks);

@@ -112,21 +112,60 @@ bool isUnfitWord(const QString &pair)
     return words.contains(pair);
 }
 
+bool isLamentLine(const QString &line)
+{
+    // Characters that carry grief, death or a curse wherever they stand.
+    static const QString marks = u"哀悲恸泣哭啼涕泪殇殁丧死亡葬坟墓冢吊诔祭诅咒骂嗟咄恨怨愁"_s;
+    // Words whose characters are harmless alone.
+    static const QStringList words = {u"断肠"_s, u"薄命"_s, u"憔悴"_s, u"凄凉"_s, u"呜呼"_s, u"归西"_s,
+                                      u"黄泉"_s, u"九泉"_s, u"长眠"_s, u"白骨"_s, u"枯骨"_s, u"孤魂"_s,
+                                      u"亡魂"_s, u"招魂"_s, u"魂断"_s, u"泉下"_s, u"不幸"_s, u"永诀"_s};
+    for (const QChar c : line)
+        if (marks.contains(c))
+            return true;
+    for (const QString &w : words)
+        if (line.contains(w))
+            return true;
+    return false;
+}
+
 Lexicon Lexicon::load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    QSet<QString> words;
+    QSet<QString> words, longer;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine());
         qsizetype end = 0;
         while (end < line.size() && line.at(end) != u'/' && line.at(end).unicode() > 32)
             ++end;
-        if (QStringView(line).left(end).toUcs4().size() == 2)
+        const qsizetype length = QStringView(line).left(end).toUcs4().size();
+        if (length == 2)
             words.insert(line.left(end));
+        else if (length == 3)
+            longer.insert(line.left(end));
     }
-    return Lexicon(std::move(words));
+    return Lexicon(std::move(words), std::move(longer));
+}
+
+QList<int> Lexicon::segment(const QList<QStringView> &characters) const
+{
+    QList<int> start(characters.size());
+    for (qsizetype i = 0; i < characters.size();) {
+        qsizetype length = 1;
+        for (qsizetype n = std::min<qsizetype>(3, characters.size() - i); n >= 2 && length == 1; --n) {
+            QString word;
+            for (qsizetype k = 0; k < n; ++k)
+                word += characters[i + k];
+            if (n == 2 ? m_words.contains(word) : m_longer.contains(word))
+                length = n;
+        }
+        for (qsizetype k = 0; k < length; ++k)
+            start[i + k] = int(i);
+        i += length;
+    }
+    return start;
 }
 
 QString Lexicon::defaultPath()
@@ -139,11 +178,30 @@ QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, co
     const QList<Character> chars = charactersOf(line);
     QList<bool> usable;
     QList<bool> weak;
+    QList<QStringView> texts;
     for (const Character &c : chars) {
         const QString text = c.text.toString();
         usable.append(!isFunctionWord(text) && (!keep || keep(text)));
         weak.append(isWeakCharacter(text));
+        texts.append(c.text);
     }
+    // The line's words: a name takes whole words, one character of a longer
+    // word never (一 and 月 of 十一月).
+    QList<int> wordStart(chars.size());
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        wordStart[i] = int(i);
+    if (lexicon)
+        wordStart = lexicon->segment(texts);
+    const auto wordLength = [&](qsizetype i) {
+        qsizetype end = wordStart[i];
+        while (end < chars.size() && wordStart[end] == wordStart[i])
+            ++end;
+        return end - wordStart[i];
+    };
+    const auto alone = [&](qsizetype i) { return wordLength(i) == 1; };
+    const auto oneWord = [&](qsizetype i, qsizetype j) {
+        return j == i + 1 && wordStart[i] == wordStart[j] && wordLength(i) == 2;
+    };
 
     QList<NamePick> pairs;
     QList<NamePick> singles;
@@ -152,12 +210,12 @@ QList<NamePick> namesInLine(const QString &line, const CharacterFilter &keep, co
         if (!usable[i])
             continue;
         const QString single = chars[i].text.toString();
-        if (!index.contains(single)) {
+        if (alone(i) && !index.contains(single)) {
             index.insert(single, singles.size());
             singles.append({single, chars[i].position, -1, Quality::Single});
         }
         for (qsizetype j = i + 1; j < chars.size() && j - i <= Quality::MaxDistance; ++j) {
-            if (!usable[j] || chars[j].text == chars[i].text)
+            if (!usable[j] || chars[j].text == chars[i].text || !(oneWord(i, j) || (alone(i) && alone(j))))
                 continue;
             const QString given = QString(single).append(chars[j].text);
             if (isUnfitWord(given))

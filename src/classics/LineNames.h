@@ -28,6 +28,11 @@ namespace orv::classics {
 // the poems whose sense is unfit for a child (云雨, 风月, 销魂, 薄命).
 [[nodiscard]] bool isUnfitWord(const QString &pair);
 
+// A line that mourns, laments, curses or speaks of death (不吊昊天, 哀江南,
+// 悲白发): our own list of the characters and words that mark one. No name is
+// taken from such a line, however fine its words.
+[[nodiscard]] bool isLamentLine(const QString &line);
+
 // Two-character words of a word list: a pair forming one reads as a word, not
 // as two characters picked apart.
 class Lexicon
@@ -35,19 +40,28 @@ class Lexicon
 public:
     Lexicon() = default;
     explicit Lexicon(QSet<QString> words) : m_words(std::move(words)) {}
+    Lexicon(QSet<QString> words, QSet<QString> longer) : m_words(std::move(words)), m_longer(std::move(longer)) {}
 
     // Reads a list of one word a line, where the word ends at '/' or a blank
-    // (friso's lex files: "天下/null"); keeps the words of two characters. A
-    // missing file gives an empty lexicon: the lexicon only refines the quality.
+    // (friso's lex files: "天下/null"); keeps the words of two and three
+    // characters (a four-character idiom is read as its two halves: 窈窕 淑女).
+    // A missing file gives an empty lexicon: the lexicon only refines the picks.
     [[nodiscard]] static Lexicon load(const QString &path);
     // friso-dict's main word list (Apache-2.0).
     [[nodiscard]] static QString defaultPath();
 
+    // A word of two characters.
     [[nodiscard]] bool contains(const QString &word) const { return m_words.contains(word); }
     [[nodiscard]] qsizetype size() const { return m_words.size(); }
+    // The line as a reader takes it in words: for each character, the index
+    // of the first character of its word (the longest word of three or two
+    // characters starting there, read from the left; a character no word
+    // holds is a word of its own).
+    [[nodiscard]] QList<int> segment(const QList<QStringView> &characters) const;
 
 private:
     QSet<QString> m_words;
+    QSet<QString> m_longer; // three characters
 };
 
 // Decides whether a character may be part of a name (the dictionary's filters
@@ -85,7 +99,9 @@ inline constexpr int Single = 40;
 } // namespace Quality
 
 // Every given name the line offers: each pair of characters in line order
-// (adjacent or up to MaxDistance apart) and each single character, leaving out function words,
+// (adjacent or up to MaxDistance apart) and each single character, made of
+// whole words of the line as the lexicon segments it (一月 is no name of
+// 十一月: the line's word is 十一月), leaving out function words,
 // characters the filter rejects, unfit words and pairs of one character twice (悠悠). A name
 // occurring more than once in the line is given once, at its best quality and
 // earliest place. Names come in order of first position, pairs before singles.

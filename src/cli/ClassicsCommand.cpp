@@ -1,6 +1,7 @@
 #include "ClassicsCommand.h"
 
-#include "AppPaths.h"
+#include "CliSupport.h"
+#include "Corpus.h"
 #include "ClassicsGeneration.h"
 #include "Database.h"
 #include "LineNames.h"
@@ -8,8 +9,9 @@
 #include "Surname.h"
 #include "Text.h"
 
+#include "Score.h"
+
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -28,43 +30,49 @@ QString readingOf(Database &db, int id)
 
 int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption surnameOption(u"surname"_s, u"The surname (one or two characters)."_s, u"text"_s);
-    const QCommandLineOption bookOption(u"book"_s, u"Only lines of this book (诗经 楚辞 论语 唐诗三百首 宋词)."_s,
-                                        u"book"_s);
-    const QCommandLineOption topOption(u"top"_s, u"How many names to print."_s, u"count"_s, u"20"_s);
-    const QCommandLineOption elementsOption(u"elements"_s, u"Only names holding one of these elements (金木水火土)."_s,
-                                            u"elements"_s);
-    const QCommandLineOption dataOption(u"data"_s, u"The data file."_s, u"file"_s, AppPaths::dataFile());
-    const QCommandLineOption lexiconOption(u"lexicon"_s, u"Word list that marks pairs forming a word."_s, u"file"_s,
-                                           classics::Lexicon::defaultPath());
-    parser.addOptions({surnameOption, bookOption, topOption, elementsOption, dataOption, lexiconOption});
-    bool topOk = false;
-    if (!parser.parse(QStringList{u"orvasel-name classics"_s} + args)) {
-        err << "orvasel-name classics: " << parser.errorText() << '\n';
-        return 2;
-    }
-    const QString surname = parser.value(surnameOption).trimmed();
-    const int top = parser.value(topOption).toInt(&topOk);
-    if (surname.isEmpty() || !topOk || top <= 0) {
-        err << "orvasel-name classics: needs --surname and a positive --top\n";
-        return 2;
-    }
-    const QString elements = parser.value(elementsOption);
-    for (const QChar c : elements) {
-        if (!u"金木水火土"_s.contains(c)) {
-            err << "orvasel-name classics: --elements takes 金 木 水 火 土, not " << c << '\n';
-            return 2;
+    return guarded(u"classics"_s, err, [&] {
+        QCommandLineParser parser;
+        parser.setApplicationDescription(
+            u"从诗经、楚辞、论语、唐诗三百首、宋词里找名字，按评分从高到低输出：姓名、拼音、评分、书、篇名、原句。"_s);
+        parser.addOptions({
+            {u"surname"_s, u"姓（一到两个字）"_s, u"姓"_s},
+            {u"book"_s, u"只从这部书里找：%1，或 全部（默认）"_s.arg(classics::bookOrder().join(u' ')), u"书名"_s},
+            {u"given"_s, u"名字的字数：1 或 2（默认 2）"_s, u"N"_s},
+            {u"top"_s, u"列出多少个（默认 20）"_s, u"N"_s},
+            {u"lexicon"_s, u"判断两字是否成词的词表（默认 friso 的词表）"_s, u"FILE"_s},
+        });
+        addCommonOptions(parser);
+        parse(parser, args);
+        if (parser.isSet(u"help"_s)) {
+            out << parser.helpText();
+            return int(OkExit);
         }
-    }
+        if (!parser.positionalArguments().isEmpty())
+            throw UsageError(u"多余的参数：%1"_s.arg(parser.positionalArguments().join(u' ')));
+        const QString surname = parser.value(u"surname"_s).trimmed();
+        if (surname.isEmpty())
+            throw UsageError(u"要用 --surname 给出姓"_s);
+        int top = 20;
+        if (parser.isSet(u"top"_s)) {
+            bool ok = false;
+            top = parser.value(u"top"_s).trimmed().toInt(&ok);
+            if (!ok || top < 1)
+                throw UsageError(u"--top 要一个正整数，不是“%1”"_s.arg(parser.value(u"top"_s)));
+        }
+        const QString given = parser.isSet(u"given"_s) ? parser.value(u"given"_s).trimmed() : u"2"_s;
+        if (given != u"1"_s && given != u"2"_s)
+            throw UsageError(u"--given 只能是 1 或 2，不是“%1”"_s.arg(given));
+        QString book = parser.value(u"book"_s).trimmed();
+        if (book == u"全部"_s)
+            book.clear();
+        if (!book.isEmpty() && !classics::bookOrder().contains(book))
+            throw UsageError(u"没有“%1”这部书；可选：%2，或 全部"_s.arg(book, classics::bookOrder().join(u' ')));
+        const ScoreOptions options = scoreOptions(parser);
 
-    try {
-        const QString path = parser.value(dataOption);
-        if (!QFileInfo::exists(path))
-            throw Error(u"%1 is missing; make it with %2"_s.arg(path, AppPaths::makeDataFileCommand(path)));
-        Database db(path);
+        Database db;
+        openData(db, parser);
         if (!classics::hasPoemTable(db))
-            throw Error(u"%1 holds no lines of the classics; rebuild it with orvasel-dict --poetry"_s.arg(path));
+            throw Error(u"%1 里没有诗词的句子；用 orvasel-dict --poetry 重新生成它"_s.arg(db.path()));
         if (!IsKnownSurname(db, surname))
             throw Error(u"“%1”不是字典里的姓。%2"_s.arg(surname, QString::fromUtf16(BadSurnameMessage)));
         // The same conditions as the window's defaults: no inauspicious
@@ -72,25 +80,25 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
         classics::ClassicsRequest request;
         request.surname = surname;
         request.exclusion[0] = true;
-        for (const QChar c : elements)
-            request.filters.wantedElements << QString(c);
-        request.book = parser.value(bookOption);
-        const classics::ClassicsNames found = classics::findClassicsNames(
-            db, request, classics::Lexicon::load(parser.value(lexiconOption)));
+        for (const Element e : options.wantedElements)
+            request.filters.wantedElements << elementText(e);
+        request.filters.sex = options.wantedSex;
+        request.fiveGridsInScore = options.isEnabled(ScorePart::FiveGrids);
+        request.book = book;
+        request.characters = given.toInt();
+        const QString lexicon = parser.isSet(u"lexicon"_s) ? parser.value(u"lexicon"_s) : classics::Lexicon::defaultPath();
+        const classics::ClassicsNames found = classics::findClassicsNames(db, request, classics::Lexicon::load(lexicon));
         for (qsizetype i = 0; i < found.names.size() && i < top; ++i) {
             const classics::ClassicsName &n = found.names[i];
             QStringList pinyin{found.surname.py};
             for (const int id : {n.firstId, n.secondId})
                 if (id)
                     pinyin << readingOf(db, id);
-            out << found.surname.word << n.found.pick.given << '\t' << pinyin.join(u' ') << '\t' << scoreText(n.score) << '\t'
-                << n.found.source.book << '\t' << n.found.source.title << '\t' << n.found.source.line << '\n';
+            out << found.surname.word << n.found.pick.given << '\t' << pinyin.join(u' ') << '\t' << scoreText(n.score)
+                << '\t' << n.found.source.book << '\t' << n.found.source.title << '\t' << n.found.source.line << '\n';
         }
-    } catch (const Error &e) {
-        err << "orvasel-name classics: " << e.message() << '\n';
-        return 1;
-    }
-    return 0;
+        return int(OkExit);
+    });
 }
 
 } // namespace orv::cli

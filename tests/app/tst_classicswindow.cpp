@@ -66,7 +66,7 @@ private slots:
         // Only the 诗经 lines, best first as written.
         const QStringList names = column(u"SELECT Name FROM tName ORDER BY id"_s);
         QVERIFY(names.contains(u"淑女"_s));
-        QVERIFY(names.contains(u"子归"_s));
+        QVERIFY(!names.contains(u"子归"_s)); // 子 is a piece of the line's word 之子
         QVERIFY(!names.contains(u"明月"_s));
         QCOMPARE(w.ADOQuery2.rowCount(), names.size());
         QCOMPARE(w.DataSource1->index(0, 0).data().toString(), names.first());

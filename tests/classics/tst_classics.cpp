@@ -154,6 +154,27 @@ private slots:
         }
     }
 
+    // Lines that mourn, lament, curse or speak of death give no names.
+    void lamentLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("lament");
+        QTest::newRow("a curse on heaven") << u"不吊昊天"_s << true;
+        QTest::newRow("a lament") << u"哀江南"_s << true;
+        QTest::newRow("grief for white hair") << u"君不见高堂明镜悲白发"_s << true;
+        QTest::newRow("heartbreak") << u"断肠人在天涯"_s << true;
+        QTest::newRow("the underworld") << u"黄泉共为友"_s << true;
+        QTest::newRow("a courtship") << u"窈窕淑女"_s << false;
+        QTest::newRow("the moon") << u"海上生明月"_s << false;
+        QTest::newRow("a bright face") << u"清扬婉兮"_s << false;
+    }
+    void lamentLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, lament);
+        QCOMPARE(orv::classics::isLamentLine(line), lament);
+    }
+
     void namesInLine_data()
     {
         QTest::addColumn<QString>("line");
@@ -173,15 +194,16 @@ private slots:
         // 来 is weak: a pair with it ranks lower and is no word, even when the
         // word list holds it; 今天 is everyday speech and 云雨 unfit, never a name.
         QTest::newRow("weak character") << u"远来佳客"_s << QString() << QStringList{u"远来"_s, u"佳客"_s}
-            << QStringList{u"远来"_s, u"远佳"_s, u"远客"_s, u"来佳"_s, u"来客"_s, u"佳客"_s, u"远"_s, u"来"_s,
-                           u"佳"_s, u"客"_s}
-            << QList<int>{50, 60, 50, 50, 10, 130, 40, 40, 40, 40};
+            << QStringList{u"远来"_s, u"佳客"_s} << QList<int>{50, 130};
+        // A name takes whole words of the line: none of 今天 and 明月 apart.
         QTest::newRow("unfit words") << u"今天明月"_s << QString() << QStringList{u"今天"_s, u"明月"_s}
-            << QStringList{u"今明"_s, u"今月"_s, u"天明"_s, u"天月"_s, u"明月"_s, u"今"_s, u"天"_s, u"明"_s,
-                           u"月"_s}
-            << QList<int>{60, 50, 100, 60, 130, 40, 40, 40, 40};
-        QTest::newRow("unfit in sense") << u"云雨"_s << QString() << QStringList{u"云雨"_s}
-            << QStringList{u"云"_s, u"雨"_s} << QList<int>{40, 40};
+            << QStringList{u"明月"_s} << QList<int>{130};
+        QTest::newRow("unfit in sense") << u"云雨"_s << QString() << QStringList{u"云雨"_s} << QStringList{}
+                                        << QList<int>{};
+        QTest::newRow("a word's part is no name") << u"十一月明"_s << QString() << QStringList{u"十一"_s, u"一月"_s}
+            << QStringList{u"十一"_s, u"月明"_s, u"月"_s, u"明"_s} << QList<int>{130, 100, 40, 40};
+        QTest::newRow("the longest word first") << u"十一月明"_s << QString() << QStringList{u"十一月"_s, u"一月"_s}
+            << QStringList{u"明"_s} << QList<int>{40};
         QTest::newRow("no pair of one character") << u"悠哉悠哉"_s << QString() << QStringList{}
             << QStringList{u"悠"_s} << QList<int>{40};
         QTest::newRow("best occurrence kept once") << u"风清明月清风"_s << u"明月"_s << QStringList{}
@@ -202,7 +224,10 @@ private slots:
         QFETCH(QStringList, lexicon);
         QFETCH(QStringList, names);
         QFETCH(QList<int>, qualities);
-        const Lexicon words(QSet<QString>(lexicon.cbegin(), lexicon.cend()));
+        QSet<QString> two, longer;
+        for (const QString &w : lexicon)
+            (w.size() == 2 ? two : longer).insert(w);
+        const Lexicon words(two, longer);
         const QList<NamePick> picks = orv::classics::namesInLine(
             line, [&](const QString &c) { return !rejected.contains(c); }, &words);
         QCOMPARE(givenOf(picks), names);
@@ -293,28 +318,28 @@ private slots:
         // The dictionary knows 窈 窕 淑 女 君 子 好 云 如 and 李; 好 is
         // inauspicious in this fixture, 女 and 云 are 水. Every character has
         // tone 1 here, so the score's tone flow puts single characters first.
-        QTest::newRow("诗经") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗经"_s, u"--top"_s, u"3"_s} << 0
+        QTest::newRow("诗经") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗经"_s, u"--top"_s, u"3"_s, u"--given"_s, u"1"_s} << 0
             << QStringList{u"李淑\tlǐ shū\t93.0\t诗经\t关雎\t窈窕淑女"_s,
                            u"李子\tlǐ zǐ\t93.0\t诗经\t关雎\t君子好逑"_s,
-                           u"李淑女\tlǐ shū nǚ\t47.0\t诗经\t关雎\t窈窕淑女"_s};
+                           u"李女\tlǐ nǚ\t23.0\t诗经\t关雎\t窈窕淑女"_s};
         // 淑 is in two lines, the 诗经 one shown.
-        QTest::newRow("every book, earliest source") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"2"_s} << 0
+        QTest::newRow("every book, earliest source") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"2"_s, u"--given"_s, u"1"_s} << 0
             << QStringList{u"李淑\tlǐ shū\t93.0\t诗经\t关雎\t窈窕淑女"_s,
                            u"李子\tlǐ zǐ\t93.0\t诗经\t关雎\t君子好逑"_s};
         // A name holds 水 in either character.
         QTest::newRow("elements") << QStringList{u"--surname"_s, u"李"_s, u"--elements"_s, u"水"_s} << 0
-            << QStringList{u"李云\tlǐ yún\t93.0\t宋词\t后调\t淑女如云"_s,
-                           u"李如云\tlǐ rú yún\t74.0\t宋词\t后调\t淑女如云"_s,
+            << QStringList{u"李如云\tlǐ rú yún\t74.0\t宋词\t后调\t淑女如云"_s,
                            u"李淑云\tlǐ shū yún\t74.0\t宋词\t后调\t淑女如云"_s,
                            u"李女云\tlǐ nǚ yún\t47.0\t宋词\t后调\t淑女如云"_s,
                            u"李淑女\tlǐ shū nǚ\t39.0\t诗经\t关雎\t窈窕淑女"_s,
                            u"李女如\tlǐ nǚ rú\t39.0\t宋词\t后调\t淑女如云"_s,
-                           u"李女\tlǐ nǚ\t23.0\t诗经\t关雎\t窈窕淑女"_s,
                            u"李窕女\tlǐ tiǎo nǚ\t4.0\t诗经\t关雎\t窈窕淑女"_s,
                            u"李窈女\tlǐ yǎo nǚ\t4.0\t诗经\t关雎\t窈窕淑女"_s};
-        QTest::newRow("compound surname") << QStringList{u"--surname"_s, u"欧阳"_s, u"--book"_s, u"宋词"_s, u"--top"_s, u"1"_s} << 0
+        QTest::newRow("compound surname") << QStringList{u"--surname"_s, u"欧阳"_s, u"--book"_s, u"宋词"_s, u"--top"_s, u"1"_s, u"--given"_s, u"1"_s} << 0
             << QStringList{u"欧阳云\tōuyáng yún\t87.0\t宋词\t后调\t淑女如云"_s};
-        QTest::newRow("unknown book") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗"_s} << 0 << QStringList{};
+        QTest::newRow("every book by name") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"全部"_s, u"--top"_s, u"1"_s, u"--given"_s, u"1"_s}
+                                            << 0 << QStringList{u"李淑\tlǐ shū\t93.0\t诗经\t关雎\t窈窕淑女"_s};
+        QTest::newRow("unknown book") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"唐诗"_s} << 2 << QStringList{};
         QTest::newRow("no surname") << QStringList{u"--top"_s, u"3"_s} << 2 << QStringList{};
         QTest::newRow("bad top") << QStringList{u"--surname"_s, u"李"_s, u"--top"_s, u"x"_s} << 2 << QStringList{};
         QTest::newRow("bad element") << QStringList{u"--surname"_s, u"李"_s, u"--elements"_s, u"风"_s} << 2 << QStringList{};
@@ -346,6 +371,8 @@ private slots:
         {
             Database db(path, Database::OpenMode::Create);
             orv::Schema::createMissingTables(db);
+            db.exec(u"INSERT INTO tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark) "
+                    "VALUES('李','lǐ',3,'li',7,'1','','0','木','')"_s);
         }
         QString output;
         QString errors;
@@ -355,6 +382,19 @@ private slots:
         err.flush();
         QVERIFY2(errors.contains(u"--poetry"_s), qPrintable(errors));
         QCOMPARE(orv::cli::runClassics({u"--surname"_s, u"李"_s, u"--data"_s, m_dir.filePath(u"missing.db"_s)}, out, err), 1);
+    }
+
+    // --help prints the options, the books among them, like the other commands.
+    void classicsHelp()
+    {
+        QString output;
+        QString errors;
+        QTextStream out(&output);
+        QTextStream err(&errors);
+        QCOMPARE(orv::cli::runClassics({u"--help"_s}, out, err), 0);
+        out.flush();
+        QVERIFY2(output.contains(u"--book"_s) && output.contains(u"唐诗三百首"_s), qPrintable(output));
+        QVERIFY(errors.isEmpty());
     }
 
 private:
