@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <limits>
+
 namespace orv {
 
 namespace {
@@ -79,7 +82,24 @@ PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial
                                         return qint32(parts[i]);
                                     }));
     }
-    m_hasWords = !context.m_wordValue.isEmpty();
+    // The few tens of thousands of pairs with a value of their own, by the
+    // characters' indexes: a short sorted list per first character is far
+    // quicker to ask millions of times than the hash by character.
+    QHash<char32_t, std::vector<quint32>> indexes;
+    for (size_t i = 0; i < m_characters.size(); ++i)
+        indexes[m_characters[i].character].push_back(quint32(i));
+    m_pairValues.resize(m_characters.size());
+    for (auto it = context.m_wordValue.cbegin(); it != context.m_wordValue.cend(); ++it) {
+        const auto firsts = indexes.constFind(char32_t(it.key() >> 32));
+        const auto seconds = indexes.constFind(char32_t(it.key() & 0xFFFFFFFFu));
+        if (firsts == indexes.cend() || seconds == indexes.cend())
+            continue;
+        for (quint32 f : *firsts)
+            for (quint32 s : *seconds)
+                m_pairValues[f].emplace_back(s, it.value());
+    }
+    for (auto &list : m_pairValues)
+        std::sort(list.begin(), list.end());
 }
 
 int PairScores::score(size_t first, size_t second) const
@@ -89,10 +109,13 @@ int PairScores::score(size_t first, size_t second) const
     if (a.character == b.character)
         return m_context->score(a, b);
     // The model's value as pairValue() makes it: tones and a shared theme
-    // at hand, the few everyday words looked up.
+    // at hand, the pair's own value looked up.
     qint64 value = qint64(a.first) + b.second + m_context->toneValue(a.tone, b.tone) + m_context->themeValue(a.themes, b.themes);
-    if (m_hasWords)
-        value += m_context->wordValue(a.character, b.character);
+    if (const auto &own = m_pairValues[first]; !own.empty()) {
+        const auto it = std::lower_bound(own.begin(), own.end(), std::pair(quint32(second), std::numeric_limits<qint32>::min()));
+        if (it != own.end() && it->first == second)
+            value += it->second;
+    }
     // The parts in part order, as evaluate() adds them.
     qint64 total = m_context->nameLikePoints(value, 2);
     for (const Table &t : m_tables)

@@ -353,13 +353,13 @@ qint64 ScoreContext::evaluate(const CharacterPartial *const *given, int n, qint6
         parts[int(ScorePart::Commonness)] = p;
     }
 
-    // 书写: thresholds grow with the number of characters (10, 15, 20 each).
+    // 书写: thresholds grow with the number of characters (12, 16, 20 each).
     if (wanted(ScorePart::Writing)) {
         qint64 p = 0;
         int strokes = 0;
         for (int i = 0; i < n; ++i)
             strokes += given[i]->strokes;
-        const double cost = strokes <= 10 * n ? 0 : strokes <= 15 * n ? 2 : strokes <= 20 * n ? 5 : 10;
+        const double cost = strokes <= 12 * n ? 0 : strokes <= 16 * n ? 2 : strokes <= 20 * n ? 5 : 10;
         if (cost > 0)
             take(ScorePart::Writing, p, cost, [&] {
                 return std::pair(cost < 10 ? u"名字共%1画，书写偏繁"_s.arg(strokes)

@@ -207,7 +207,9 @@ private:
     const ScoreContext *m_context = nullptr;
     std::vector<CharacterPartial> m_characters;
     std::vector<Table> m_tables; // the checking parts that count, in part order
-    bool m_hasWords = false;
+    // The pairs with a value of their own (wordValue), per first character:
+    // the second characters' indexes in order, with the value.
+    std::vector<std::vector<std::pair<quint32, qint32>>> m_pairValues;
 };
 
 } // namespace orv

@@ -164,6 +164,27 @@ private slots:
         QCOMPARE(context.wordValue(U'然', U'浩'), 0);
     }
 
+    // The scores of millions of pairs are the one-by-one scores, the pairs
+    // with a value of their own (浩宇, 宇浩, 河水) among them.
+    void pairScoresEqualScore()
+    {
+        const ScoreContext context(m_facts->surname(u"王"_s), {}, m_facts->nameModel());
+        std::vector<CharacterPartial> partials;
+        QStringList words;
+        for (const Char &c : Chars)
+            if (!c.surname) {
+                partials.push_back(context.partial(*m_facts->nameReading(QString::fromUtf16(c.word))));
+                words << QString::fromUtf16(c.word);
+            }
+        const PairScores pairs(context, partials);
+        QStringList differ;
+        for (size_t a = 0; a < partials.size(); ++a)
+            for (size_t b = 0; b < partials.size(); ++b)
+                if (const int want = context.score(partials[a], partials[b]); pairs.score(a, b) != want)
+                    differ << u"%1%2: %3, not %4"_s.arg(words[qsizetype(a)], words[qsizetype(b)]).arg(pairs.score(a, b)).arg(want);
+        QCOMPARE(differ, QStringList());
+    }
+
     // Every part says something a parent can act on; the model's part tells
     // where the characters stand in real names and what a shared theme means.
     void explains()
