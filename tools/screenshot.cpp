@@ -4,6 +4,7 @@
 #include "AnalysisPanel.h"
 #include "BirthTimePanel.h"
 #include "CandidateModel.h"
+#include "CellLook.h"
 #include "CompareView.h"
 #include "Dialogs.h"
 #include "PoemSourceView.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -59,7 +61,7 @@ int main(int argc, char **argv)
                                    u"names (generate two-character names, tones 2 and 1), "
                                    "analysis (the same, best first, the first name in the analysis panel, saved "
                                    "beside --out as NAME-panel.png), "
-                                   "any (any combination, held in memory, best first, the first name clicked), "
+                                   "any (any combination, held in memory, best first by a click on 评分, the first name clicked), "
                                    "birth (the birth-time panel for 2026-02-04 05:00), "
                                    "classics (诗词取名 over every book, the first name clicked, its line shown) or "
                                    "compare (the same names best first, the first three shortlisted and compared "
@@ -112,7 +114,10 @@ int main(int argc, char **argv)
         err << "orvasel-shot: any combination listed " << window.ADOQuery2.rowCount() << " names in "
             << clock.elapsed() << " ms\n";
         clock.restart();
-        window.N8->trigger();
+        // Best first, as a parent asks for it: a click on the 评分 title.
+        QHeaderView *titles = window.suiDBGrid1->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(orv::ScoreColumn) + 5, titles->height() / 2));
         err << "orvasel-shot: best first in " << clock.elapsed() << " ms\n";
         QTest::mouseClick(window.suiDBGrid1->viewport(), Qt::LeftButton, {},
                           window.suiDBGrid1->visualRect(window.DataSource1->index(0, 0)).center());
