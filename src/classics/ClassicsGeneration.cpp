@@ -9,8 +9,10 @@
 #include "Score.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -27,9 +29,10 @@ constexpr qint64 RowsPerStep = 4096;
 using Choice = QHash<QString, int>;
 
 // The rows passing the position's conditions, one per character: its name
-// reading when that passes, else its first passing row.
+// reading when that passes, else its first passing row; every passing row's
+// ID into passing, when given.
 Choice chooseRows(Database &db, const DictionaryFacts &facts, const QString &rowConditions,
-                  const GenerationFilters &filters, int position)
+                  const GenerationFilters &filters, int position, QSet<int> *passing = nullptr)
 {
     const CopyClause clause = filterClause(filters, position);
     Statement st = db.prepare(u"SELECT ID, Word FROM tWord WHERE 1=1"_s + rowConditions + clause.sql
@@ -39,6 +42,8 @@ Choice chooseRows(Database &db, const DictionaryFacts &facts, const QString &row
     while (st.step()) {
         const int id = int(st.int64(0));
         const QString word = st.text(1);
+        if (passing)
+            passing->insert(id);
         const CharacterFacts *nameRow = facts.nameReading(word);
         if (!choice.contains(word) || (nameRow && nameRow->id == id))
             choice.insert(word, id);
@@ -86,6 +91,11 @@ public:
         const QString rows = rowClause(m_request.exclusion, m_request.nameReadingsOnly, filters.commonOnly);
         m_first = chooseRows(m_db, facts, rows, filters, 1);
         m_second = chooseRows(m_db, facts, rows, filters, 2);
+        // A word of the line is read as the line reads it, in any reading
+        // that passes the other conditions.
+        const QString anyReading = rowClause(m_request.exclusion, false, filters.commonOnly);
+        for (int position : {1, 2})
+            (void)chooseRows(m_db, facts, anyReading, filters, position, &m_passing[size_t(position - 1)]);
         // A one-character name is its first character; it has no second to fix.
         m_singles = m_request.characters != 2 && filters.fixedPosition != 2;
         m_pairs = m_request.characters != 1;
@@ -127,6 +137,11 @@ private:
         for (const SourcedName &f : found) {
             const auto [a, b] = splitGiven(f.pick.given);
             ClassicsName n{f, m_first.value(a), b.isEmpty() ? 0 : m_second.value(b), 0, 0};
+            // Read as the line reads it: 白发 is bái fà, whatever 发 reads in names.
+            if (const auto reading = b.isEmpty() ? std::nullopt : wordReading(f.pick.given)) {
+                n.firstId = rowReading(facts, a, reading->first, 0, n.firstId);
+                n.secondId = rowReading(facts, b, reading->second, 1, n.secondId);
+            }
             const CharacterPartial first = partial(n.firstId);
             n.score = n.secondId ? context.score(first, partial(n.secondId)) : context.score(first);
             n.pyKey = qint64(facts.byId(n.firstId)->pyOrder) * PyKeyBase
@@ -140,6 +155,17 @@ private:
         for (const auto &[score, i] : order)
             ranked.append(std::move(names[size_t(i)]));
         return ranked;
+    }
+
+    // The row of the character in that reading when it passes the position's
+    // conditions; else the row it has.
+    int rowReading(const DictionaryFacts &facts, const QString &character, const QString &reading, int position,
+                   int chosen) const
+    {
+        for (const CharacterFacts *f : facts.readings(character))
+            if (f->reading == reading && m_passing[size_t(position)].contains(f->id))
+                return f->id;
+        return chosen;
     }
 
     // Whether the pick passes the conditions that concern a whole name: its
@@ -206,6 +232,7 @@ private:
     const Lexicon &m_lexicon;
     const ClassicsCallbacks &m_cb;
     Choice m_first;
+    std::array<QSet<int>, 2> m_passing; // every row passing each position's conditions
     Choice m_second;
     bool m_singles = true;
     bool m_pairs = true;

@@ -129,6 +129,29 @@ bool isLamentLine(const QString &line)
     return false;
 }
 
+std::optional<std::pair<QString, QString>> wordReading(const QString &pair)
+{
+    static const QHash<QString, std::pair<QString, QString>> readings = [] {
+        QHash<QString, std::pair<QString, QString>> table;
+        const QString list = u"白发 bái fà|华发 huá fà|鬓发 bìn fà|须发 xū fà|毛发 máo fà|黑发 hēi fà|"
+                             "朝霞 zhāo xiá|朝晖 zhāo huī|朝阳 zhāo yáng|朝露 zhāo lù|朝云 zhāo yún|朝日 zhāo rì|"
+                             "音乐 yīn yuè|乐府 yuè fǔ|乐章 yuè zhāng|"
+                             "少年 shào nián|成长 chéng zhǎng|长老 zhǎng lǎo|"
+                             "重阳 chóng yáng|重逢 chóng féng|重光 chóng guāng|"
+                             "行列 háng liè|雁行 yàn háng|"
+                             "参差 cēn cī|人参 rén shēn|"
+                             "翘楚 qiáo chǔ|和鸣 hé míng|"
+                             "礼乐 lǐ yuè|传记 zhuàn jì|数奇 shù jī"_s;
+        for (const QString &entry : list.split(u'|')) {
+            const QStringList f = entry.split(u' ');
+            table.insert(f[0], {f[1], f[2]});
+        }
+        return table;
+    }();
+    const auto it = readings.constFind(pair);
+    return it == readings.cend() ? std::nullopt : std::optional(*it);
+}
+
 Lexicon Lexicon::load(const QString &path)
 {
     QFile file(path);

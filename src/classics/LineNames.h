@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace orv::classics {
 
@@ -32,6 +33,11 @@ namespace orv::classics {
 // 悲白发): our own list of the characters and words that mark one. No name is
 // taken from such a line, however fine its words.
 [[nodiscard]] bool isLamentLine(const QString &line);
+
+// How a two-character word of the classics reads where a character's own
+// reading in names differs (白发 bái fà, 朝霞 zhāo xiá, 音乐 yīn yuè): the
+// readings with tone marks, or nothing. Our own short list.
+[[nodiscard]] std::optional<std::pair<QString, QString>> wordReading(const QString &pair);
 
 // Two-character words of a word list: a pair forming one reads as a word, not
 // as two characters picked apart.

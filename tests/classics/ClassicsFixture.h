@@ -39,6 +39,10 @@ inline void writeClassicsDictionary(orv::Database &db)
         {u"归"_s, u"guī"_s, u"1"_s, u"gui"_s, u"水"_s, u"0"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
         {u"乐"_s, u"lè"_s, u"4"_s, u"le"_s, u"火"_s, u"0"_s, u""_s, u"1"_s, u"0"_s, u"0"_s},
         {u"乐"_s, u"yuè"_s, u"4"_s, u"yue"_s, u"火"_s, u"1"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
+        {u"礼"_s, u"lǐ"_s, u"3"_s, u"li"_s, u"火"_s, u"0"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
+        {u"白"_s, u"bái"_s, u"2"_s, u"bai"_s, u"金"_s, u"0"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
+        {u"发"_s, u"fā"_s, u"1"_s, u"fa"_s, u"水"_s, u"0"_s, u""_s, u"1"_s, u"1"_s, u"0"_s},
+        {u"发"_s, u"fà"_s, u"4"_s, u"fa"_s, u"水"_s, u"0"_s, u""_s, u"1"_s, u"0"_s, u"0"_s},
     };
     int order = 0;
     for (const QStringList &r : rows)
@@ -59,6 +63,8 @@ inline void writeClassicsLines(orv::Database &db)
     writer.add({u"诗经"_s, u"关雎"_s, QString(), u"窈窕淑女"_s});
     writer.add({u"楚辞"_s, u"九歌"_s, u"屈原"_s, u"淑女"_s});
     writer.add({u"论语"_s, u"乐章"_s, QString(), u"乐月"_s});
+    writer.add({u"论语"_s, u"乐章"_s, QString(), u"礼乐"_s});
+    writer.add({u"论语"_s, u"乐章"_s, QString(), u"白发"_s});
     writer.add({u"唐诗三百首"_s, u"清夜"_s, u"某人"_s, u"明月清风"_s});
     writer.finish();
 }

@@ -6,11 +6,14 @@
 #include "Database.h"
 #include "Error.h"
 #include "Generator.h"
+#include "LineNames.h"
 
 #include "../common/QueryText.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace orv::classics;
@@ -112,10 +115,15 @@ private slots:
         QTest::addColumn<bool>("noInauspicious");
         QTest::addColumn<bool>("nameReadingsOnly");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("name reading") << false << true << QStringList{u"乐月 yuèyuè"_s};
-        QTest::newRow("name reading first of all") << false << false << QStringList{u"乐月 yuèyuè"_s};
-        QTest::newRow("name reading is inauspicious") << true << true << QStringList{};
-        QTest::newRow("another reading passes") << true << false << QStringList{u"乐月 lèyuè"_s};
+        // A word is read as the line reads it, when that reading passes: 白发
+        // bái fà (fā is the name reading), 礼乐 lǐ yuè.
+        QTest::newRow("name reading") << false << true
+                                      << QStringList{u"乐月 yuèyuè"_s, u"白发 báifà"_s, u"礼乐 lǐyuè"_s};
+        QTest::newRow("name reading first of all") << false << false
+                                                   << QStringList{u"乐月 yuèyuè"_s, u"白发 báifà"_s, u"礼乐 lǐyuè"_s};
+        QTest::newRow("name reading is inauspicious") << true << true << QStringList{u"白发 báifà"_s};
+        QTest::newRow("another reading passes") << true << false
+                                                << QStringList{u"乐月 lèyuè"_s, u"白发 báifà"_s, u"礼乐 lǐlè"_s};
     }
     void readings()
     {
@@ -130,7 +138,7 @@ private slots:
         r.nameReadingsOnly = nameReadingsOnly;
         Database db(m_path);
         GenerateFromClassics(db, r, Lexicon());
-        QCOMPARE(column(db, u"SELECT Name || ' ' || PY FROM tName"_s), rows);
+        QCOMPARE(column(db, u"SELECT Name || ' ' || PY FROM tName ORDER BY Name"_s), rows);
     }
 
     // 淑女 is in 宋词 (the table's first line), 诗经 and 楚辞: the 诗经 line is
@@ -142,7 +150,7 @@ private slots:
         r.characters = 2;
         Database db(m_path);
         const ClassicsResult result = GenerateFromClassics(db, r, Lexicon());
-        QCOMPARE(result.lines, qint64(6));
+        QCOMPARE(result.lines, qint64(8));
         QCOMPARE(result.surname.word, u"欧阳"_s);
         QCOMPARE(column(db, u"SELECT word FROM TXing"_s), QStringList{u"欧阳"_s});
 
@@ -167,7 +175,8 @@ private slots:
     }
 
     // A name from the classics gets the columns and the score a run over the
-    // whole dictionary gives the same name.
+    // whole dictionary gives the same name, in the same reading unless the
+    // line reads it otherwise.
     void sameRowsAsOtherModes()
     {
         ClassicsRequest r;
@@ -192,8 +201,13 @@ private slots:
             orv::Generate(db, g);
             dictionary << column(db, rows);
         }
+        // A word read as its line reads it (白发 bái fà) is the one row no
+        // name-reading run makes.
         for (const QString &row : classics)
-            QVERIFY2(dictionary.contains(row), qPrintable(row));
+            QVERIFY2(dictionary.contains(row) || orv::classics::wordReading(row.section(u'|', 0, 0)),
+                     qPrintable(row));
+        QVERIFY(std::any_of(classics.cbegin(), classics.cend(),
+                            [](const QString &row) { return row.startsWith(u"白发|báifà|"_s); }));
     }
 
     // A source belongs to its row: another run empties the sources, and a row
