@@ -9,6 +9,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -16,18 +18,24 @@ using namespace Qt::StringLiterals;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVASEL_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Builds the character dictionary of Orvasel (table tWord) into data.db. "
         "The surname record and the word lists in an existing file are kept."_s);
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption output(u"output"_s, u"The database file to write (made when missing)."_s, u"file"_s);
     QCommandLineOption unicode(u"unicode"_s, u"Folder of Unihan_*.txt.bz2 and CJKRadicals.txt."_s, u"folder"_s,
                                u"/usr/share/unicode"_s);
     QCommandLineOption friso(u"friso"_s, u"Folder of friso-dict's UTF-8 lists (character frequencies, name characters)."_s,
                              u"folder"_s, u"/usr/share/friso/dict/UTF-8"_s);
+    // The curated lists: an installed program's beside its data
+    // (share/orvasel/lists), else the source tree's it was built from.
+    const QString installedLists = QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/orvasel/lists"_s);
     QCommandLineOption lists(u"lists"_s, u"Folder of the curated lists."_s, u"folder"_s,
-                             QStringLiteral(ORVASEL_DICT_LISTS));
+                             QFileInfo::exists(installedLists) ? QDir::cleanPath(installedLists)
+                                                               : QStringLiteral(ORVASEL_DICT_LISTS));
     QCommandLineOption jieba(u"jieba"_s, u"jieba's dictionary: the real names and everyday words the name model learns from."_s,
                              u"file"_s, u"/usr/lib/python3/dist-packages/jieba/dict.txt"_s);
     QCommandLineOption level3(u"level3"_s, u"Take level 3 of the 2013 standard table whole (8,105 characters in all)."_s);
@@ -49,6 +57,10 @@ int main(int argc, char **argv)
     options.maxLevel = parser.isSet(level3) ? 3 : 2;
     options.jiebaFile = parser.value(jieba);
     try {
+        // The folder the file goes into (a new user's data folder) is made.
+        const QString folder = QFileInfo(parser.value(output)).absolutePath();
+        if (!QDir().mkpath(folder))
+            throw orv::Error(u"cannot make the folder %1"_s.arg(folder));
         // A damaged file cannot be rebuilt in place: it is kept aside, a fresh
         // one made, and what it still gives of the user's tables copied over.
         const orv::RepairReport repair = orv::repairDamagedDataFile(parser.value(output));

@@ -7,10 +7,42 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// --help and --version answer on the terminal before any window (or display)
+// is needed; nothing else is taken from the command line.
+bool answeredOnTerminal(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--version" || arg == "-v") {
+            std::printf("orvasel %s\n", ORVASEL_VERSION);
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", QStringLiteral("用法：orvasel [--help] [--version]\n\n"
+                                             "电脑Orvasel：为孩子取名。打开窗口，输入姓，按条件生成名字，"
+                                             "研究、比较、收藏它们。\n"
+                                             "命令行里判断和查找名字：orvasel-name --help\n"
+                                             "生成字典文件：orvasel-dict --help\n")
+                                  .toLocal8Bit()
+                                  .constData());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (answeredOnTerminal(argc, argv))
+        return 0;
     // WebEngine shares OpenGL contexts with the widgets; this must precede QApplication.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -36,4 +36,7 @@ void TFName::bindKeys()
         Edit4->selectAll();
     });
     key(QKeySequence(Qt::Key_F3), [this] { m_browser->findNext(); });
+    // Ctrl+Q closes the window as its title bar's close button does (the
+    // running run asked about, the file compacted).
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 }

@@ -3,6 +3,7 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QWebEngineCertificateError>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineFileSystemAccessRequest>
@@ -100,14 +101,36 @@ SearchPages::SearchPages(QWebEngineView *yahoo, QWebEngineView *baidu, QWebEngin
 
 void SearchPages::navigateStartPages()
 {
-    for (auto page : {SearchPage::Baidu, SearchPage::Google, SearchPage::Yahoo, SearchPage::So})
-        go(page, WebAddresses::startPage(page));
+    for (auto page : {SearchPage::Baidu, SearchPage::Google, SearchPage::Yahoo, SearchPage::So}) {
+        QWebEngineView *view = m_views[static_cast<int>(page)].data();
+        if (!view)
+            continue;
+        if (view->isVisible()) {
+            go(page, WebAddresses::startPage(page));
+        } else {
+            m_startPending[static_cast<int>(page)] = true;
+            view->installEventFilter(this);
+        }
+    }
 }
 
 void SearchPages::navigateSearchPages(const QString &givenName, const QString &fullName)
 {
-    for (auto page : {SearchPage::Yahoo, SearchPage::Baidu, SearchPage::Google, SearchPage::So})
+    for (auto page : {SearchPage::Yahoo, SearchPage::Baidu, SearchPage::Google, SearchPage::So}) {
+        m_startPending[static_cast<int>(page)] = false;
         go(page, WebAddresses::searchPage(page, givenName, fullName));
+    }
+}
+
+bool SearchPages::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        for (int i = 0; i < 4; ++i)
+            if (m_views[i] == watched && m_startPending[i]) {
+                m_startPending[i] = false;
+                go(SearchPage(i), WebAddresses::startPage(SearchPage(i)));
+            }
+    return QObject::eventFilter(watched, event);
 }
 
 void SearchPages::setLoadTimeout(std::chrono::milliseconds interval)

@@ -62,18 +62,25 @@ public:
     SearchPages(QWebEngineView *yahoo, QWebEngineView *baidu, QWebEngineView *google,
                 QWebEngineView *so, QObject *parent = nullptr);
 
-    // baidu, google, yahoo, then "so" to their start pages.
+    // baidu, google, yahoo, then "so" to their start pages — each when it is
+    // first shown, so that no outside service hears of the program before
+    // the parent opens its tab.
     void navigateStartPages();
-    // yahoo, baidu, google to a search for the given name, "so" for the full name.
+    // yahoo, baidu, google to a search for the given name, "so" for the full
+    // name, at once: the parent has sent a name to them.
     void navigateSearchPages(const QString &givenName, const QString &fullName);
 
     void setLoadTimeout(std::chrono::milliseconds interval);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void go(SearchPage page, const QUrl &url);
 
     QPointer<QWebEngineView> m_views[4];
     QPointer<LoadTimeout> m_timeouts[4];
+    bool m_startPending[4] = {false, false, false, false}; // its start page waits for the tab to show
 };
 
 // Hands the address to the desktop's web browser. Whether one opened it is not

@@ -33,6 +33,7 @@ private slots:
     {
         QWidget page;
         QWebEngineView strip(&page), yahoo(&page), baidu(&page), google(&page), so(&page);
+        page.show(); // a shown tab goes to its start page at once
         orv::WebLookups web({&strip, &yahoo, &baidu, &google, &so});
         web.navigateSearchPages(u"子"_s, u"张子"_s);
         const std::pair<SearchPage, QWebEngineView *> tabs[] = {
@@ -65,6 +66,7 @@ private slots:
 
         QWidget page;
         QWebEngineView strip(&page), yahoo(&page), baidu(&page), google(&page), so(&page);
+        page.show(); // a shown tab goes to its start page at once
         orv::WebLookups web({&strip, &yahoo, &baidu, &google, &so});
         UrlCatcher browser;
         QDesktopServices::setUrlHandler(u"http"_s, &browser, "open");

@@ -426,13 +426,26 @@ private slots:
         QVERIFY(box.button(QMessageBox::Ok)->text().contains(u"确定"_s));
     }
 
-    void titleBarCloseButtonCloses()
+    void closes_data()
     {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("the title bar's close button") << false;
+        QTest::newRow("Ctrl+Q") << true;
+    }
+    void closes()
+    {
+        QFETCH(bool, byKey);
         ScriptedDialogs dialogs;
         auto w = start(dialogs);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->suiForm1->titleBar()->closeButton->click();
+        if (byKey) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QTest::keyClick(w->suiDBGrid1, Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            w->suiForm1->titleBar()->closeButton->click();
+        }
         QVERIFY(!w->isVisible());
     }
 

@@ -226,6 +226,8 @@ private slots:
         QTest::newRow("top") << QStringList{u"--help"_s} << u"generate"_s;
         QTest::newRow("analyse") << QStringList{u"analyse"_s, u"--help"_s} << u"--json"_s;
         QTest::newRow("generate") << QStringList{u"generate"_s, u"--help"_s} << u"--fixed"_s;
+        QTest::newRow("classics") << QStringList{u"classics"_s, u"--help"_s} << u"--book"_s;
+        QTest::newRow("version") << QStringList{u"--version"_s} << u"orvasel-name 0."_s;
     }
     void help()
     {
@@ -234,6 +236,17 @@ private slots:
         const Run r = run(args);
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.contains(text), qPrintable(r.out));
+    }
+
+    // Output that cannot be written (a full disk) fails the command.
+    void failedWriteFails()
+    {
+        QProcess p;
+        p.setStandardOutputFile(u"/dev/full"_s);
+        p.start(QStringLiteral(ORVASEL_NAME_EXE), {u"analyse"_s, u"刘德华"_s, u"--data"_s, data(false)});
+        QVERIFY(p.waitForFinished(60'000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(QString::fromUtf8(p.readAllStandardError()).contains(u"写不出"_s), "the failure is told");
     }
 
     void generate_data()

@@ -168,9 +168,16 @@ private slots:
         const QList<std::pair<SearchPage, QWebEngineView *>> views = {
             {SearchPage::Yahoo, &yahoo}, {SearchPage::Baidu, &baidu}, {SearchPage::Google, &google}, {SearchPage::So, &so}};
 
+        // A hidden tab waits: nothing goes over the wire until it is shown.
         pages.navigateStartPages();
-        for (const auto &[page, view] : views)
+        QTest::qWait(500);
+        QCOMPARE(server.requests(), QList<QByteArray>());
+        for (const auto &[page, view] : views) {
+            QVERIFY(view->url().isEmpty());
+            view->show();
             QVERIFY(waitUntil([&] { return view->url() == WebAddresses::startPage(page); }));
+        }
+        QVERIFY(waitUntil([&] { return server.requests().size() >= 4; }));
 
         pages.navigateSearchPages(u"子&#"_s, u"张 子&#"_s);
         for (const auto &[page, view] : views)

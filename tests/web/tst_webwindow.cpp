@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using namespace orv;
 using namespace webtest;
@@ -116,10 +118,15 @@ private slots:
             QVERIFY(!isSilent(v));
 
         w->show();
-        const QList<std::pair<SearchPage, QWebEngineView *>> tabs = {
-            {SearchPage::Yahoo, w->yahoo}, {SearchPage::Baidu, w->baidu},
-            {SearchPage::Google, w->google}, {SearchPage::So, w->WebBrowser3}};
-        for (const auto &[page, view] : tabs) {
+        const QList<std::tuple<SearchPage, QWebEngineView *, QWidget *>> tabs = {
+            {SearchPage::Yahoo, w->yahoo, w->suiTabSheet4}, {SearchPage::Baidu, w->baidu, w->suiTabSheet1},
+            {SearchPage::Google, w->google, w->suiTabSheet3}, {SearchPage::So, w->WebBrowser3, w->suiTabSheet5}};
+        // No search tab goes anywhere before the parent opens it.
+        QTest::qWait(1000);
+        for (const auto &[page, view, sheet] : tabs)
+            QVERIFY2(view->url().isEmpty(), qPrintable(view->url().toString()));
+        for (const auto &[page, view, sheet] : tabs) {
+            w->suiPageControl1->setCurrentWidget(sheet);
             QVERIFY(waitUntil([&] { return view->url() == WebAddresses::startPage(page); }));
             // Nothing answers there: the tab shows the engine's own error page.
             QVERIFY(waitUntil([&] { return evaluate(*view, u"document.body && document.body.className"_s) == u"neterror"_s; }));
