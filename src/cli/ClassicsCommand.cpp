@@ -12,6 +12,9 @@
 #include "Score.h"
 
 #include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +43,7 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
             {u"given"_s, u"名字的字数：1 或 2（默认 2）"_s, u"N"_s},
             {u"top"_s, u"列出多少个（默认 20）"_s, u"N"_s},
             {u"lexicon"_s, u"判断两字是否成词的词表（默认 friso 的词表）"_s, u"FILE"_s},
+            {u"json"_s, u"以 JSON 输出（一个数组，每个名字一个对象）"_s},
         });
         addCommonOptions(parser);
         parse(parser, args);
@@ -88,15 +92,29 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
         request.characters = given.toInt();
         const QString lexicon = parser.isSet(u"lexicon"_s) ? parser.value(u"lexicon"_s) : classics::Lexicon::defaultPath();
         const classics::ClassicsNames found = classics::findClassicsNames(db, request, classics::Lexicon::load(lexicon));
+        const bool json = parser.isSet(u"json"_s);
+        QJsonArray rows;
         for (qsizetype i = 0; i < found.names.size() && i < top; ++i) {
             const classics::ClassicsName &n = found.names[i];
             QStringList pinyin{found.surname.py};
             for (const int id : {n.firstId, n.secondId})
                 if (id)
                     pinyin << readingOf(db, id);
-            out << found.surname.word << n.found.pick.given << '\t' << pinyin.join(u' ') << '\t' << scoreText(n.score)
-                << '\t' << n.found.source.book << '\t' << n.found.source.title << '\t' << n.found.source.line << '\n';
+            const classics::PoemRow &source = n.found.source;
+            if (json)
+                rows.append(QJsonObject{{u"name"_s, found.surname.word + n.found.pick.given},
+                                        {u"pinyin"_s, pinyin.join(u' ')},
+                                        {u"score"_s, n.score / 10.0},
+                                        {u"book"_s, source.book},
+                                        {u"title"_s, source.title},
+                                        {u"author"_s, source.author},
+                                        {u"line"_s, source.line}});
+            else
+                out << found.surname.word << n.found.pick.given << '\t' << pinyin.join(u' ') << '\t'
+                    << scoreText(n.score) << '\t' << source.book << '\t' << source.title << '\t' << source.line << '\n';
         }
+        if (json)
+            out << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented));
         return int(OkExit);
     });
 }

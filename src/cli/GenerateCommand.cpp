@@ -10,6 +10,9 @@
 #include "Surname.h"
 #include "Text.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <algorithm>
@@ -122,6 +125,7 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
             {u"top"_s, u"列出多少个（默认 20）"_s, u"N"_s},
             {u"order"_s, u"score（评分从高到低，默认）或 pinyin（按拼音）"_s, u"ORDER"_s},
             {u"avoid-common"_s, u"避开常见名：评分相近时，重名少的排在前面"_s},
+            {u"json"_s, u"以 JSON 输出（一个数组，每个名字一个对象）"_s},
         });
         addCommonOptions(parser);
         parse(parser, args);
@@ -218,7 +222,10 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
         QString surnameReading;
         for (const CharacterFacts &f : context.surname())
             surnameReading += (surnameReading.isEmpty() ? QString() : u" "_s) + f.reading;
-        out << u"name\tpinyin\telements\tstrokes\tscore\n"_s;
+        const bool json = parser.isSet(u"json"_s);
+        QJsonArray rows;
+        if (!json)
+            out << u"name\tpinyin\telements\tstrokes\tscore\n"_s;
         for (const Candidate &c : heap) {
             QList<const CharacterFacts *> given = {firsts[size_t(c.first)].facts};
             if (c.second >= 0)
@@ -231,8 +238,18 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
                 elements += f->element;
                 strokes += f->strokes;
             }
-            out << name << u'\t' << pinyin << u'\t' << elements << u'\t' << strokes << u'\t' << scoreText(c.score) << u'\n';
+            if (json)
+                rows.append(QJsonObject{{u"name"_s, name},
+                                        {u"pinyin"_s, pinyin},
+                                        {u"elements"_s, elements},
+                                        {u"strokes"_s, strokes},
+                                        {u"score"_s, c.score / 10.0}});
+            else
+                out << name << u'\t' << pinyin << u'\t' << elements << u'\t' << strokes << u'\t' << scoreText(c.score)
+                    << u'\n';
         }
+        if (json)
+            out << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented));
         if (heap.empty())
             err << u"没有合乎条件的名字\n"_s;
         return int(OkExit);

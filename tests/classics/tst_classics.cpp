@@ -13,6 +13,9 @@
 
 #include "../common/QueryText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -382,6 +385,27 @@ private slots:
         err.flush();
         QVERIFY2(errors.contains(u"--poetry"_s), qPrintable(errors));
         QCOMPARE(orv::cli::runClassics({u"--surname"_s, u"李"_s, u"--data"_s, m_dir.filePath(u"missing.db"_s)}, out, err), 1);
+    }
+
+    // --json gives the names the table gives, each with its source.
+    void runClassicsJson()
+    {
+        const QStringList args{u"--surname"_s, u"李"_s, u"--book"_s, u"诗经"_s, u"--top"_s, u"3"_s, u"--data"_s,
+                               classicsDatabase(), u"--lexicon"_s, m_dir.filePath(u"none"_s)};
+        QString table, json, errors;
+        QTextStream tableOut(&table), jsonOut(&json), err(&errors);
+        QCOMPARE(orv::cli::runClassics(args, tableOut, err), 0);
+        QCOMPARE(orv::cli::runClassics(args + QStringList{u"--json"_s}, jsonOut, err), 0);
+        tableOut.flush();
+        jsonOut.flush();
+        QStringList fromJson;
+        for (const QJsonValue &r : QJsonDocument::fromJson(json.toUtf8()).array())
+            fromJson << QStringList{r[u"name"_s].toString(), r[u"pinyin"_s].toString(),
+                                    QString::number(r[u"score"_s].toDouble(), 'f', 1), r[u"book"_s].toString(),
+                                    r[u"title"_s].toString(), r[u"line"_s].toString()}
+                            .join(u'\t');
+        QCOMPARE(fromJson, table.split(u'\n', Qt::SkipEmptyParts));
+        QVERIFY(!fromJson.isEmpty());
     }
 
     // --help prints the options, the books among them, like the other commands.

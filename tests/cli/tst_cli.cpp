@@ -238,6 +238,23 @@ private slots:
         QVERIFY2(r.out.contains(text), qPrintable(r.out));
     }
 
+    // --json gives the rows the table gives, as objects.
+    void generateJson()
+    {
+        const Run table = run({u"generate"_s, u"--surname"_s, u"王"_s, u"--top"_s, u"3"_s});
+        const Run json = run({u"generate"_s, u"--surname"_s, u"王"_s, u"--top"_s, u"3"_s, u"--json"_s});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+        QStringList fromJson;
+        for (const QJsonValue &r : rows)
+            fromJson << u"%1\t%2\t%3\t%4\t%5"_s.arg(r[u"name"_s].toString(), r[u"pinyin"_s].toString(),
+                                                    r[u"elements"_s].toString())
+                            .arg(r[u"strokes"_s].toInt())
+                            .arg(r[u"score"_s].toDouble(), 0, 'f', 1);
+        QCOMPARE(fromJson, table.out.split(u'\n', Qt::SkipEmptyParts).mid(1));
+        QCOMPARE(fromJson.size(), 3);
+    }
+
     // Output that cannot be written (a full disk) fails the command.
     void failedWriteFails()
     {
