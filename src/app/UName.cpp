@@ -20,12 +20,26 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSettings>
 #include <QUrl>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where the window's place and size are kept between runs: beside the
+// shortlist file, in the user's data folder (a test's own folder in tests).
+QString windowPlaceFile(const QString &shortlistFile)
+{
+    return QFileInfo(shortlistFile).dir().filePath(u"orvasel-window.ini"_s);
+}
+
+} // namespace
 
 TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialogs *dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -39,6 +53,10 @@ TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialo
     makeControllers();
     bindEvents();
     bindKeys();
+    // The place and size of the last close, when there was one.
+    restoreGeometry(QSettings(windowPlaceFile(m_session.shortlistFile()), QSettings::IniFormat)
+                        .value(u"window/geometry"_s)
+                        .toByteArray());
     guarded([this] { FormCreate(); });
 }
 
@@ -244,6 +262,8 @@ void TFName::closeEvent(QCloseEvent *event)
         return;
     }
     const QScopedValueRollback closing(m_closing, true);
+    QSettings(windowPlaceFile(m_session.shortlistFile()), QSettings::IniFormat)
+        .setValue(u"window/geometry"_s, saveGeometry());
     guarded([this] { FormClose(); });
     event->accept();
 }

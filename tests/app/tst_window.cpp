@@ -426,6 +426,24 @@ private slots:
         QVERIFY(box.button(QMessageBox::Ok)->text().contains(u"确定"_s));
     }
 
+    // The window opens where and as large as it was closed.
+    void remembersItsPlace()
+    {
+        ScriptedDialogs dialogs;
+        {
+            auto w = start(dialogs);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->setGeometry(QRect(60, 40, 820, 600));
+            QVERIFY(w->close());
+        }
+        auto w = start(dialogs);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->size(), QSize(820, 600));
+        QCOMPARE(w->pos(), QPoint(60, 40));
+    }
+
     void closes_data()
     {
         QTest::addColumn<bool>("byKey");
