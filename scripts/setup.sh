@@ -45,7 +45,7 @@ if [ ! -f "$poetry/node_modules/chinese-poetry/package.json" ]; then
   npm install --prefix "$poetry" --no-save --no-audit --no-fund chinese-poetry@2.0.1
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVASEL_POETRY_DIR="$poetry"
 cmake --build "$build"
 
 # The dictionary is rebuilt when data.db is missing, older than the builder,
