@@ -53,10 +53,7 @@ Choice chooseRows(Database &db, const DictionaryFacts &facts, const QString &row
 
 bool hasWanted(const CharacterFacts *facts, const QStringList &wanted)
 {
-    for (const QString &e : wanted)
-        if (facts && facts->element.contains(e))
-            return true;
-    return false;
+    return facts && holdsWantedElement(facts->element, wanted);
 }
 
 // The characters of a given name of one or two characters (a character

@@ -1,5 +1,7 @@
 #include "CandidateQuery.h"
 
+#include "Text.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -108,9 +110,7 @@ QVariantList CandidateQuery::params() const
 {
     if (!search)
         return {};
-    QString literal = *search;
-    literal.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
-    return {QString(u"%"_s + literal + u"%"_s)};
+    return {containsPattern(*search)};
 }
 
 QString CandidateQuery::orderBySql() const

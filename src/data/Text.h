@@ -24,6 +24,15 @@ namespace orv {
     return QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
 }
 
+// A LIKE pattern that holds the text anywhere, the text matched as it is:
+// \, % and _ escaped for "LIKE ? ESCAPE '\'".
+[[nodiscard]] inline QString containsPattern(QString text)
+{
+    using namespace Qt::StringLiterals;
+    text.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
+    return u'%' + text + u'%';
+}
+
 // The text as whole characters: a character beyond the Basic Multilingual
 // Plane (a surrogate pair) is one; a lone surrogate is one as well.
 [[nodiscard]] inline QStringList wholeCharacters(const QString &text)

@@ -1,6 +1,7 @@
 #include "GenerationFilters.h"
 
 #include "Database.h"
+#include "Element.h"
 #include "Text.h"
 
 using namespace Qt::StringLiterals;
@@ -9,8 +10,21 @@ namespace orv {
 
 const QStringList &elementNames()
 {
-    static const QStringList names = {u"金"_s, u"木"_s, u"水"_s, u"火"_s, u"土"_s};
+    static const QStringList names = [] {
+        QStringList list;
+        for (int e = 0; e < kElementCount; ++e)
+            list << elementText(Element(e));
+        return list;
+    }();
     return names;
+}
+
+bool holdsWantedElement(const QString &elements, const QStringList &wanted)
+{
+    for (const QString &e : wanted)
+        if (elements.contains(e))
+            return true;
+    return false;
 }
 
 ScoreOptions runScoreOptions(const GenerationFilters &filters, const ExclusionBoxes &exclusion, bool fiveGrids)

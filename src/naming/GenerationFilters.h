@@ -41,8 +41,13 @@ struct GenerationFilters
 [[nodiscard]] ScoreOptions runScoreOptions(const GenerationFilters &filters, const ExclusionBoxes &exclusion,
                                            bool fiveGrids);
 
-// The five elements in the order the window shows them.
+// The five elements in the order the window shows them (elementText of
+// each Element).
 [[nodiscard]] const QStringList &elementNames();
+
+// Whether a character's elements (its wuxing text) hold one of the wanted
+// ones; false when none is wanted.
+[[nodiscard]] bool holdsWantedElement(const QString &elements, const QStringList &wanted);
 
 // The characters of a text, blanks and separators left out, each once.
 [[nodiscard]] QStringList charactersOf(const QString &text);

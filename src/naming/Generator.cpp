@@ -69,15 +69,6 @@ struct FirstRow
     QVariantList values; // Word, PY, YD, PY1, wuxing, strokes, fnORln, sex, xiong
 };
 
-// A dictionary row's element holds a wanted one.
-bool hasWantedElement(const QString &wuxing, const QStringList &wanted)
-{
-    for (const QString &e : wanted)
-        if (wuxing.contains(e))
-            return true;
-    return false;
-}
-
 // "instr(wuxing,?N)>0 or …" for each wanted element, numbered from first.
 QString wantedClause(qsizetype count, int first)
 {
@@ -339,13 +330,13 @@ private:
         const QList<FirstRow> rows = firstRows(true);
         m_left = rows.size();
         for (const FirstRow &first : rows)
-            m_leftWanted += wanted.isEmpty() || hasWantedElement(first.values[4].toString(), wanted);
+            m_leftWanted += wanted.isEmpty() || holdsWantedElement(first.values[4].toString(), wanted);
         reportProgress();
         for (const FirstRow &first : rows) {
             if (m_cb.rowStarted)
                 m_cb.rowStarted(first.word);
             const bool ready = secondReady(); // may refill the seconds
-            const bool firstWanted = hasWantedElement(first.values[4].toString(), wanted);
+            const bool firstWanted = holdsWantedElement(first.values[4].toString(), wanted);
             --m_left;
             m_leftWanted -= wanted.isEmpty() || firstWanted;
             if (ready) {

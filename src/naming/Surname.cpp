@@ -19,11 +19,9 @@ int charBytes(char32_t c)
 // window always did; % and _ in the text are matched as themselves.
 std::optional<SurnameRecord> findCharacter(Database &db, const QString &character)
 {
-    QString pattern = character;
-    pattern.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
     Statement st = db.prepare(u"SELECT PY, YD, wuxing, strokes, xiong FROM tWord "
                               "WHERE Word LIKE ? ESCAPE '\\' ORDER BY ID LIMIT 1"_s);
-    st.bind(1, QVariant(u'%' + pattern + u'%'));
+    st.bind(1, containsPattern(character));
     if (!st.step())
         return std::nullopt;
     SurnameRecord r;

@@ -137,9 +137,7 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
             else
                 r.strokes = int(rows.int64(column));
         }
-        r.wanted = wanted.isEmpty();
-        for (const QString &e : wanted)
-            r.wanted = r.wanted || r.wuxing.contains(e);
+        r.wanted = wanted.isEmpty() || holdsWantedElement(r.wuxing, wanted);
         if (const CharacterFacts *f = facts.byId(int(r.id))) {
             r.partial = store.m_score.partial(*f);
             r.partial.facts = nullptr; // the facts go at the end of the build
