@@ -353,7 +353,7 @@ std::optional<PositionMap> listAndSort(Database &db, const CandidateQuery &query
 } // namespace
 
 std::optional<PositionMap> sortInMemory(Database &db, const CandidateQuery &query,
-                                        const std::function<bool(int permille)> &keepGoing, qint64 splitFrom)
+                                        const PermilleProgress &keepGoing, qint64 splitFrom)
 {
     switch (query.order) {
     case CandidateOrder::Py1:

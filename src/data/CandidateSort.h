@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CandidateQuery.h"
+#include "PermilleProgress.h"
 #include "PositionMap.h"
 
 #include <functional>
@@ -38,7 +39,7 @@ struct IdRange
 // connection is inside a write transaction (only it sees the rows as they
 // stand) or the chosen-only filter reads the few chosen rows.
 [[nodiscard]] std::optional<PositionMap> sortInMemory(Database &db, const CandidateQuery &query,
-                                                      const std::function<bool(int permille)> &keepGoing,
+                                                      const PermilleProgress &keepGoing,
                                                       qint64 splitFrom = 200000);
 
 } // namespace orv

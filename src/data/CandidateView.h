@@ -2,6 +2,7 @@
 
 #include "CandidateQuery.h"
 #include "HeldCandidates.h"
+#include "PermilleProgress.h"
 #include "PositionMap.h"
 
 #include <QList>
@@ -126,7 +127,7 @@ public:
     // share done so far in thousandths (-1 when unknown). Returning false
     // abandons the open (the view stays closed). It must not use this
     // database connection.
-    std::function<bool(int permille)> progress;
+    PermilleProgress progress;
 
 signals:
     void aboutToReset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CandidateQuery.h"
+#include "PermilleProgress.h"
 
 #include <functional>
 
@@ -15,7 +16,7 @@ struct CandidateRow;
 class HeldCandidates
 {
 public:
-    using Progress = std::function<bool(int permille)>;
+    using Progress = PermilleProgress;
 
     virtual ~HeldCandidates() = default;
 

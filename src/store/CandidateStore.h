@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Generator.h"
+#include "PermilleProgress.h"
 #include "Score.h"
 
 #include <QString>
@@ -95,7 +96,7 @@ public:
     static constexpr int OrderCount = 8;
 
     // Called now and then with the share done in thousandths; false stops.
-    using Progress = std::function<bool(int permille)>;
+    using Progress = PermilleProgress;
 
     CandidateStore();
     ~CandidateStore();
