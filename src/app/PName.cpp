@@ -52,7 +52,9 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(orv::appIcon()); // the panels' windows too
     // Standard buttons and dialogs in Chinese, as the rest of the window.
     orv::installChineseTranslations();
-    orv::WebAddresses::loadSettings();
+    const QString settingsProblem = orv::WebAddresses::loadSettings();
+    if (!settingsProblem.isEmpty())
+        orv::MessageBoxDialogs(nullptr).inform(settingsProblem);
 
     const orv::AppPaths::Places places = orv::AppPaths::forThisProgram();
     QString error;

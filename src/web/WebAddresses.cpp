@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QStringList>
@@ -101,13 +103,29 @@ QUrl build(Address address, const Values &values = {})
     return url;
 }
 
-void load(QSettings &settings)
+// Reads the addresses. A new file is written with every address at its
+// default, for the user to edit; an existing one is only read, never
+// rewritten (a rewrite would drop the user's comments and lines): a key it
+// lacks takes its default. A file the INI reader cannot read is told, and the
+// defaults are used.
+QString load(QSettings &settings)
 {
+    const bool fresh = !QFileInfo::exists(settings.fileName());
+    if (settings.status() == QSettings::FormatError) {
+        for (const Entry &e : entries())
+            loaded().insert(e.address, e.defaultTemplate);
+        return u"设置文件 %1 的格式不对，读不出来；这次用默认的网址。请改正或删掉这个文件（删掉后下次启动会重新生成）。"_s
+            .arg(QDir::toNativeSeparators(settings.fileName()));
+    }
     settings.beginGroup(SettingsGroup);
     for (const Entry &e : entries()) {
         const QString k = QString::fromUtf16(e.key);
-        if (!settings.contains(k))
-            settings.setValue(k, e.defaultTemplate);
+        if (!settings.contains(k)) {
+            if (fresh)
+                settings.setValue(k, e.defaultTemplate);
+            loaded().insert(e.address, e.defaultTemplate);
+            continue;
+        }
         // An unquoted comma makes the INI reader split the value into a list.
         const QVariant value = settings.value(k);
         const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
@@ -115,8 +133,10 @@ void load(QSettings &settings)
         loaded().insert(e.address, text.trimmed());
     }
     settings.endGroup();
-    // An unwritable file is no fault: the addresses read are used all the same.
-    settings.sync();
+    // An unwritable folder is no fault: the addresses read are used all the same.
+    if (fresh)
+        settings.sync();
+    return {};
 }
 
 } // namespace
@@ -158,16 +178,16 @@ QString settingsFile()
     return QSettings(QSettings::IniFormat, QSettings::UserScope, u"orvasel"_s, u"orvasel"_s).fileName();
 }
 
-void loadSettings()
+QString loadSettings()
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"orvasel"_s, u"orvasel"_s);
-    load(settings);
+    return load(settings);
 }
 
-void loadSettings(const QString &iniFile)
+QString loadSettings(const QString &iniFile)
 {
     QSettings settings(iniFile, QSettings::IniFormat);
-    load(settings);
+    return load(settings);
 }
 
 void useDefaults()

@@ -67,11 +67,14 @@ namespace WebAddresses {
 // The settings file in the user's configuration folder:
 // <config>/orvasel/orvasel.ini (QSettings, INI format, user scope).
 [[nodiscard]] QString settingsFile();
-// Reads every address from the settings file, first writing each key it lacks
-// with its default, so that the first run leaves a complete file to edit.
-// Without a load the defaults are used (the tests never touch the user's file).
-void loadSettings();
-void loadSettings(const QString &iniFile);
+// Reads every address from the settings file. A missing file is written with
+// every key at its default, so that the first run leaves a complete file to
+// edit; an existing one is only read (a key it lacks takes its default), so
+// the user's comments and lines stay. Gives the message for a file the INI
+// reader cannot read (the defaults are then used), else empty. Without a
+// load the defaults are used (the tests never touch the user's file).
+[[nodiscard]] QString loadSettings();
+[[nodiscard]] QString loadSettings(const QString &iniFile);
 // Forgets what a load read: the defaults again.
 void useDefaults();
 

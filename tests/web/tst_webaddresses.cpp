@@ -2,6 +2,7 @@
 #include "WebPages.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSettings>
@@ -43,6 +44,7 @@ class TestWebAddresses : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_problem; // what the last load said of its file
 
     // Writes the text as the user's settings file and loads it.
     QString loadIni(const QByteArray &text)
@@ -52,7 +54,7 @@ class TestWebAddresses : public QObject
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
             return {};
         file.close();
-        WebAddresses::loadSettings(path);
+        m_problem = WebAddresses::loadSettings(path);
         return path;
     }
 
@@ -225,7 +227,7 @@ private slots:
         QCOMPARE(WebAddresses::settingsFile(), file);
         QVERIFY(!QFile::exists(file));
 
-        WebAddresses::loadSettings();
+        QCOMPARE(WebAddresses::loadSettings(), QString());
         QVERIFY(QFile::exists(file));
         QSettings ini(file, QSettings::IniFormat);
         ini.beginGroup(u"addresses"_s);
@@ -284,20 +286,30 @@ private slots:
             {u"domainCom"_s, WebAddresses::comDomainCheck(u" zihan "_s)}};
         QCOMPARE(s(opened.value(address)), expected);
 
-        // The keys the file lacked were added with their defaults; the edited one stays.
-        QSettings after(path, QSettings::IniFormat);
-        after.beginGroup(u"addresses"_s);
-        for (Address a : WebAddresses::all())
-            QVERIFY2(after.contains(WebAddresses::key(a)), qPrintable(WebAddresses::key(a)));
-        QVERIFY(after.contains(key));
-        if (key != address)
-            QCOMPARE(after.value(key).toString(), u"x"_s);
-        QCOMPARE(after.value(u"baidu"_s).toString(), WebAddresses::defaultTemplate(Address::Baidu));
+        // The file is the user's, as it was; the keys it lacks take their defaults.
+        QVERIFY(m_problem.isEmpty());
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), ini);
         QCOMPARE(s(WebAddresses::searchPage(SearchPage::Baidu, u"子"_s, u"张子"_s)),
                  u"https://www.baidu.com/s?wd=%E5%AD%90"_s);
 
         WebAddresses::useDefaults();
         QCOMPARE(s(WebAddresses::popularitySearch(u"张"_s)), u"https://www.baidu.com/s?wd=%22%E5%BC%A0%22"_s);
+    }
+
+    // A file the INI reader cannot read is told with its path, left as it
+    // is, and the defaults are used.
+    void malformedFileIsTold()
+    {
+        const QByteArray ini = "# my addresses\n[addresses\nyahoo=https://mine.example/?p={given}\n"_ba;
+        const QString path = loadIni(ini);
+        QVERIFY2(m_problem.contains(QDir::toNativeSeparators(path)), qPrintable(m_problem));
+        QCOMPARE(s(WebAddresses::searchPage(SearchPage::Yahoo, u"子"_s, u"张子"_s)),
+                 u"https://search.yahoo.com/search?p=%E5%AD%90"_s);
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), ini);
     }
 
     void openInSystemBrowserHandsOverTheAddress()

@@ -205,7 +205,7 @@ private slots:
     {
         QTemporaryDir config;
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-        WebAddresses::loadSettings();
+        QCOMPARE(WebAddresses::loadSettings(), QString());
         WebAddresses::clearBaseOverrides();
         QSettings ini(WebAddresses::settingsFile(), QSettings::IniFormat);
         QVERIFY(QFile::exists(ini.fileName()));
@@ -269,7 +269,7 @@ private slots:
             ini.setValue(u"addresses/birthCharacters"_s, u"https://names.example/birth"_s);
             ini.setValue(u"addresses/domainCn"_s, u"https://whois.example/?d={pinyin}.cn"_s);
         }
-        WebAddresses::loadSettings(file);
+        QCOMPARE(WebAddresses::loadSettings(file), QString());
         WebAddresses::clearBaseOverrides();
 
         ScriptedDialogs dialogs;
