@@ -47,9 +47,11 @@ class TestWebAddresses : public QObject
     QString m_problem; // what the last load said of its file
 
     // Writes the text as the user's settings file and loads it.
-    QString loadIni(const QByteArray &text)
+    // QSettings keeps what it read of a file for the process, so each kind of
+    // file has a name of its own.
+    QString loadIni(const QByteArray &text, const QString &name = u"edited.ini"_s)
     {
-        const QString path = m_dir.filePath(u"edited.ini"_s);
+        const QString path = m_dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
             return {};
@@ -303,7 +305,7 @@ private slots:
     void malformedFileIsTold()
     {
         const QByteArray ini = "# my addresses\n[addresses\nyahoo=https://mine.example/?p={given}\n"_ba;
-        const QString path = loadIni(ini);
+        const QString path = loadIni(ini, u"malformed.ini"_s);
         QVERIFY2(m_problem.contains(QDir::toNativeSeparators(path)), qPrintable(m_problem));
         QCOMPARE(s(WebAddresses::searchPage(SearchPage::Yahoo, u"子"_s, u"张子"_s)),
                  u"https://search.yahoo.com/search?p=%E5%AD%90"_s);
