@@ -57,8 +57,9 @@ fi
 (cd "$build" && apt-get install -y "./$deb")
 installed=1
 
-for f in /usr/bin/orvasel /usr/bin/orvasel-dict /usr/share/orvasel/data.db \
-         /usr/share/applications/orvasel.desktop /usr/share/icons/hicolor/scalable/apps/orvasel.svg; do
+for f in /usr/bin/orvasel /usr/bin/orvasel-dict /usr/bin/orvasel-name /usr/share/orvasel/data.db \
+         /usr/share/applications/orvasel.desktop /usr/share/icons/hicolor/scalable/apps/orvasel.svg \
+         /usr/share/metainfo/com.orvasel.Orvasel.metainfo.xml /usr/share/man/man1/orvasel.1.gz; do
   [ -e "$f" ] || fail "the package did not install $f"
 done
 
@@ -116,4 +117,26 @@ data="$home/.local/share/orvasel/data.db"
 [ ! -e /usr/bin/data.db ] || fail "the program wrote into /usr/bin"
 cp "$home/.config/orvasel/orvasel.ini" "$out/"
 echo "package-test: the window came up; data.db and orvasel.ini are in $user's folders"
+
+# The command line, as the same user, with the source tree out of reach (the
+# user cannot enter it, and a copy of it is not on any path the programs read).
+chmod_back="$(stat -c %a "$root")"
+chmod 700 "$root"
+as_user() { runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"; }
+check() {
+  local what="$1"; shift
+  if ! as_user "$@" >"$out/$what.txt" 2>&1; then chmod "$chmod_back" "$root"; fail "$what failed (see $out/$what.txt)"; fi
+}
+check version-name orvasel-name --version
+check version-window orvasel --version
+check version-dict orvasel-dict --version
+check analyse orvasel-name analyse 王浩然
+check generate orvasel-name generate --surname 王 --top 5
+check classics orvasel-name classics --surname 李 --book 诗经 --top 5
+check bazi orvasel-name bazi "1990-06-15 12:00"
+check dict orvasel-dict --quiet --output "$home/.local/share/orvasel-rebuilt/data.db"
+chmod "$chmod_back" "$root"
+grep -q "常见程度" "$out/analyse.txt" || fail "analyse gave no commonness (see $out/analyse.txt)"
+[ "$(wc -l <"$out/classics.txt")" -ge 1 ] || fail "classics gave no names from the shipped lines"
+echo "package-test: every orvasel-name command works from the package alone"
 ls "$out"
