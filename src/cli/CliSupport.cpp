@@ -44,11 +44,14 @@ void addCommonOptions(QCommandLineParser &parser)
 
 void openData(Database &db, const QCommandLineParser &parser)
 {
-    const QString path = parser.isSet(u"data"_s) ? parser.value(u"data"_s) : AppPaths::dataFile();
+    // Before a first start of the window a new user has no data file yet:
+    // the commands read the one the package ships.
+    const AppPaths::Places places = AppPaths::forThisProgram();
+    const QString path = parser.isSet(u"data"_s) ? parser.value(u"data"_s) : AppPaths::readableDataFile(places);
     if (!QFileInfo::exists(path))
         throw Error(u"找不到字典文件 %1；用这条命令生成：%2"_s.arg(path, AppPaths::makeDataFileCommand(path)));
     try {
-        db.open(path);
+        db.open(path, path == places.shippedDataFile ? Database::OpenMode::ReadOnly : Database::OpenMode::ReadWrite);
         Statement check = db.prepare(u"SELECT count(*) FROM tWord"_s);
         if (!check.step() || check.int64(0) == 0)
             throw Error(u"字典文件 %1 里没有字"_s.arg(path));

@@ -68,6 +68,14 @@ bool provideDataFile(const Places &places, QString *error)
     return true;
 }
 
+QString readableDataFile(const Places &places)
+{
+    if (!QFileInfo::exists(places.dataFile) && !places.shippedDataFile.isEmpty()
+        && QFileInfo::exists(places.shippedDataFile))
+        return places.shippedDataFile;
+    return places.dataFile;
+}
+
 QString executableFolder()
 {
     return QDir(QCoreApplication::applicationDirPath()).absolutePath() + u'/';

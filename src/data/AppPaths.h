@@ -46,6 +46,11 @@ struct Places
 // when the copy fails.
 [[nodiscard]] bool provideDataFile(const Places &places, QString *error);
 
+// The data file a command that only reads takes: the user's when there is
+// one, else the dictionary an installed program ships (read as it is), else
+// the user's path (then missing, and said so).
+[[nodiscard]] QString readableDataFile(const Places &places);
+
 // The folder of the running executable, with a trailing separator.
 QString executableFolder();
 // The running program's data file and shortlist file (forThisProgram()).

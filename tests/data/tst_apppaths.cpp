@@ -100,6 +100,8 @@ private slots:
         QStringList asked;
         const AppPaths::Places p = AppPaths::choose(exe(), m_user, answer(false, &asked));
         QCOMPARE(p.shippedDataFile, shipped());
+        // Before the first start a command that only reads takes the shipped file.
+        QCOMPARE(AppPaths::readableDataFile(p), shipped());
 
         // First run: the folder is made and the shipped dictionary copied, writable for the user.
         QFile::setPermissions(shipped(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -108,6 +110,7 @@ private slots:
         QCOMPARE(read(p.dataFile), "shipped dictionary"_ba);
         QVERIFY(QFile::permissions(p.dataFile) & QFile::WriteOwner);
         QVERIFY(!QFile::exists(p.dataFile + u".part"_s));
+        QCOMPARE(AppPaths::readableDataFile(p), p.dataFile);
 
         // Later runs keep the user's own file (surname record, word lists) even when
         // the shipped one changes with an update.
