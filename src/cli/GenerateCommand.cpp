@@ -189,44 +189,22 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
             heap.push_back(c);
             std::push_heap(heap.begin(), heap.end(), better);
         };
+        // Dictionary order is the order of the loops below: each position's
+        // characters by their dictionary order.
+        for (std::vector<CharacterPartial> &p : positions)
+            std::stable_sort(p.begin(), p.end(), [](const CharacterPartial &a, const CharacterPartial &b) {
+                return a.facts->pyOrder < b.facts->pyOrder;
+            });
         const std::vector<CharacterPartial> &firsts = positions[0];
         const std::vector<CharacterPartial> &seconds = positions[1];
-        for (int i = 0; i < int(firsts.size()); ++i) {
-            const quint64 firstOrder = quint64(firsts[size_t(i)].facts->pyOrder) << 20;
-            if (request.given == 1) {
-                offer({context.score(firsts[size_t(i)]), i, -1, firstOrder});
-                continue;
-            }
-            for (int j = 0; j < int(seconds.size()); ++j)
-                offer({context.score(firsts[size_t(i)], seconds[size_t(j)]), i, j,
-                       firstOrder | quint64(seconds[size_t(j)].facts->pyOrder)});
-        }
-        std::sort_heap(heap.begin(), heap.end(), better);
-        if (request.byScore) {
-            const auto key = [&](size_t i) {
-                const Candidate &c = heap[i];
-                const CharacterFacts *a = firsts[size_t(c.first)].facts;
-                const CharacterFacts *b = c.second >= 0 ? seconds[size_t(c.second)].facts : nullptr;
-                const NameModel *model = context.model();
-                return VarietyKey{a->toneless + (b ? b->toneless : QString()), a->word.toUcs4().value(0),
-                                  b ? char32_t(b->word.toUcs4().value(0)) : 0, c.score,
-                                  commonnessOfBearers(model ? model->bearers(a->word + (b ? b->word : QString())) : 0)};
-            };
-            std::vector<Candidate> varied;
-            for (size_t i : varietyOrder(heap.size(), key, request.avoidCommon))
-                varied.push_back(heap[i]);
-            heap = std::move(varied);
-        }
-        heap.resize(std::min(heap.size(), size_t(request.top)));
 
         QString surnameReading;
         for (const CharacterFacts &f : context.surname())
             surnameReading += (surnameReading.isEmpty() ? QString() : u" "_s) + f.reading;
         const bool json = parser.isSet(u"json"_s);
         QJsonArray rows;
-        if (!json)
-            out << u"name\tpinyin\telements\tstrokes\tscore\n"_s;
-        for (const Candidate &c : heap) {
+        qint64 written = 0;
+        const auto write = [&](const Candidate &c) {
             QList<const CharacterFacts *> given = {firsts[size_t(c.first)].facts};
             if (c.second >= 0)
                 given << seconds[size_t(c.second)].facts;
@@ -247,10 +225,54 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
             else
                 out << name << u'\t' << pinyin << u'\t' << elements << u'\t' << strokes << u'\t' << scoreText(c.score)
                     << u'\n';
+            // A long list shows as it is found.
+            if (++written % 1000 == 0 && !json)
+                out.flush();
+        };
+        if (!json)
+            out << u"name\tpinyin\telements\tstrokes\tscore\n"_s;
+
+        // In dictionary order the names come as the loops find them: each is
+        // written at once, and the loops end at the last one asked for.
+        const bool streaming = !request.byScore;
+        const auto take = [&](const Candidate &c) {
+            if (streaming)
+                write(c);
+            else
+                offer(c);
+        };
+        for (int i = 0; i < int(firsts.size()) && !(streaming && written >= request.top); ++i) {
+            const quint64 firstOrder = quint64(firsts[size_t(i)].facts->pyOrder) << 20;
+            if (request.given == 1) {
+                take({context.score(firsts[size_t(i)]), i, -1, firstOrder});
+                continue;
+            }
+            for (int j = 0; j < int(seconds.size()) && !(streaming && written >= request.top); ++j)
+                take({context.score(firsts[size_t(i)], seconds[size_t(j)]), i, j,
+                      firstOrder | quint64(seconds[size_t(j)].facts->pyOrder)});
         }
+        std::sort_heap(heap.begin(), heap.end(), better);
+        if (request.byScore) {
+            const auto key = [&](size_t i) {
+                const Candidate &c = heap[i];
+                const CharacterFacts *a = firsts[size_t(c.first)].facts;
+                const CharacterFacts *b = c.second >= 0 ? seconds[size_t(c.second)].facts : nullptr;
+                const NameModel *model = context.model();
+                return VarietyKey{a->toneless + (b ? b->toneless : QString()), a->word.toUcs4().value(0),
+                                  b ? char32_t(b->word.toUcs4().value(0)) : 0, c.score,
+                                  commonnessOfBearers(model ? model->bearers(a->word + (b ? b->word : QString())) : 0)};
+            };
+            std::vector<Candidate> varied;
+            for (size_t i : varietyOrder(heap.size(), key, request.avoidCommon))
+                varied.push_back(heap[i]);
+            heap = std::move(varied);
+        }
+        heap.resize(std::min(heap.size(), size_t(request.top)));
+        for (const Candidate &c : heap)
+            write(c);
         if (json)
             out << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented));
-        if (heap.empty())
+        if (written == 0)
             err << u"没有合乎条件的名字\n"_s;
         return int(OkExit);
     });

@@ -356,6 +356,10 @@ private slots:
         QVERIFY(!t.isEmpty());
         QCOMPARE(t.first()[0], u"欧阳安安"_s);
         QCOMPARE(t.last()[0], u"欧阳子子"_s);
+        // Written as found, the list ends at the last asked for: the whole
+        // list's beginning.
+        const QList<QStringList> first3 = table(run(base + QStringList{u"--order"_s, u"pinyin"_s, u"--top"_s, u"3"_s}).out);
+        QCOMPARE(first3, t.mid(0, 3));
     }
 };
 
