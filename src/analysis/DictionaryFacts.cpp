@@ -207,4 +207,13 @@ QList<CharacterFacts> DictionaryFacts::surname(const QString &text) const
     return out;
 }
 
+const DictionaryFacts &DictionaryFactsCache::facts(Database &db)
+{
+    if (m_path != db.path() || m_facts.rows().empty()) {
+        m_facts = DictionaryFacts::load(db);
+        m_path = db.path();
+    }
+    return m_facts;
+}
+
 } // namespace orv

@@ -54,4 +54,16 @@ private:
     bool m_hasCompoundTable = false;
 };
 
+// The facts of the data file last asked for, read once per file: the
+// dictionary does not change under a running window.
+class DictionaryFactsCache
+{
+public:
+    [[nodiscard]] const DictionaryFacts &facts(Database &db);
+
+private:
+    DictionaryFacts m_facts;
+    QString m_path; // the data file m_facts was read from
+};
+
 } // namespace orv

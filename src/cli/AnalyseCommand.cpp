@@ -93,11 +93,8 @@ int runAnalyse(const QStringList &args, QTextStream &out, QTextStream &err)
         parser.addPositionalArgument(u"姓名"_s, u"如 刘德华，或 欧阳 修"_s);
         parser.addOption({u"json"_s, u"以 JSON 输出"_s});
         addCommonOptions(parser);
-        parse(parser, args);
-        if (parser.isSet(u"help"_s)) {
-            out << parser.helpText();
+        if (!parse(parser, args, out, true))
             return int(OkExit);
-        }
         const QStringList positional = parser.positionalArguments();
         if (positional.isEmpty() || positional.size() > 2)
             throw UsageError(u"要一个姓名，如 orvasel-name analyse 刘德华"_s);

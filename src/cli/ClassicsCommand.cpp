@@ -46,13 +46,8 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
             {u"json"_s, u"以 JSON 输出（一个数组，每个名字一个对象）"_s},
         });
         addCommonOptions(parser);
-        parse(parser, args);
-        if (parser.isSet(u"help"_s)) {
-            out << parser.helpText();
+        if (!parse(parser, args, out))
             return int(OkExit);
-        }
-        if (!parser.positionalArguments().isEmpty())
-            throw UsageError(u"多余的参数：%1"_s.arg(parser.positionalArguments().join(u' ')));
         const QString surname = parser.value(u"surname"_s).trimmed();
         if (surname.isEmpty())
             throw UsageError(u"要用 --surname 给出姓"_s);

@@ -24,11 +24,18 @@ int guarded(const QString &command, QTextStream &err, const std::function<int()>
     }
 }
 
-void parse(QCommandLineParser &parser, const QStringList &args)
+bool parse(QCommandLineParser &parser, const QStringList &args, QTextStream &out, bool takesPositionals)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList{u"orvasel-name"_s} + args))
         throw UsageError(parser.errorText());
+    if (parser.isSet(u"help"_s)) {
+        out << parser.helpText();
+        return false;
+    }
+    if (!takesPositionals && !parser.positionalArguments().isEmpty())
+        throw UsageError(u"多余的参数：%1"_s.arg(parser.positionalArguments().join(u' ')));
+    return true;
 }
 
 void addCommonOptions(QCommandLineParser &parser)

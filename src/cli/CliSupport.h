@@ -31,8 +31,11 @@ public:
 // Runs the body and turns its exceptions into a message on err and the exit code.
 int guarded(const QString &command, QTextStream &err, const std::function<int()> &body);
 
-// Parses the arguments after the command word; throws UsageError.
-void parse(QCommandLineParser &parser, const QStringList &args);
+// Parses the arguments after the command word. With --help prints the help
+// and gives false: the command is done. Throws UsageError for an option it
+// does not know, and for a positional argument of a command that takes none.
+[[nodiscard]] bool parse(QCommandLineParser &parser, const QStringList &args, QTextStream &out,
+                         bool takesPositionals = false);
 
 // The options every judging command shares: --data, --sex, --elements, --grids.
 void addCommonOptions(QCommandLineParser &parser);

@@ -128,13 +128,8 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
             {u"json"_s, u"以 JSON 输出（一个数组，每个名字一个对象）"_s},
         });
         addCommonOptions(parser);
-        parse(parser, args);
-        if (parser.isSet(u"help"_s)) {
-            out << parser.helpText();
+        if (!parse(parser, args, out))
             return int(OkExit);
-        }
-        if (!parser.positionalArguments().isEmpty())
-            throw UsageError(u"多余的参数：%1"_s.arg(parser.positionalArguments().join(u' ')));
         const Request request = readRequest(parser);
         const ScoreOptions options = scoreOptions(parser);
 

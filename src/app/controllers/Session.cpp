@@ -130,11 +130,7 @@ void Session::finish(QWidget *waitOver)
 
 const DictionaryFacts &Session::dictionary()
 {
-    if (m_factsPath != db.path() || m_facts.rows().empty()) {
-        m_facts = DictionaryFacts::load(db);
-        m_factsPath = db.path();
-    }
-    return m_facts;
+    return m_facts.facts(db);
 }
 
 } // namespace orv

@@ -70,8 +70,7 @@ private:
     Dialogs *m_dialogs;
     // This running copy's lock beside the data file.
     std::unique_ptr<CopyLock> m_copyLock;
-    DictionaryFacts m_facts;
-    QString m_factsPath; // the data file m_facts was read from
+    DictionaryFactsCache m_facts;
 };
 
 } // namespace orv

@@ -42,22 +42,12 @@ QList<CharacterFacts> givenReadings(const DictionaryFacts &facts, const QString 
 
 struct AnalysisPanel::State
 {
-    DictionaryFacts facts;
-    QString factsPath; // the data file the facts were read from
+    DictionaryFactsCache facts;
     Database *db = nullptr;
     QString surname, given, givenPinyin;
     QStringList wantedElements;
 
-    // The dictionary does not change under a running window: read it once
-    // per data file.
-    const DictionaryFacts &dictionary()
-    {
-        if (factsPath != db->path() || facts.rows().empty()) {
-            facts = DictionaryFacts::load(*db);
-            factsPath = db->path();
-        }
-        return facts;
-    }
+    const DictionaryFacts &dictionary() { return facts.facts(*db); }
 };
 
 QString analysisText(const NameAnalysis &a)
@@ -149,7 +139,7 @@ QString AnalysisPanel::text() const
 void AnalysisPanel::showName(Database &db, const QString &surname, const QString &given, const QString &givenPinyin,
                              const QStringList &wantedElements)
 {
-    *m_state = {std::move(m_state->facts), m_state->factsPath, &db, surname, given, givenPinyin, wantedElements};
+    *m_state = {std::move(m_state->facts), &db, surname, given, givenPinyin, wantedElements};
     render();
 }
 
