@@ -20,8 +20,10 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 
 # What this script uses beyond the set-up: the virtual display, the window
-# lister, dpkg-shlibdeps for the package's dependencies.
-needs=(xvfb xauth x11-utils dpkg-dev file)
+# lister, dpkg-shlibdeps for the package's dependencies, and the checkers a
+# distribution runs on a package: lintian, the desktop file's and the
+# AppStream metainfo's validators.
+needs=(xvfb xauth x11-utils dpkg-dev file lintian desktop-file-utils appstream)
 missing=()
 for p in "${needs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -36,6 +38,16 @@ bash "$root/scripts/setup.sh"
 rm -f "$build"/orvasel_*.deb
 (cd "$build" && cpack -G DEB)
 deb="$(cd "$build" && ls orvasel_*.deb)"
+
+# The package's papers, checked as a distribution would: lintian's default
+# profile with no error or warning, the desktop file and the metainfo valid.
+lintian_out="$(cd "$build" && lintian --no-tag-display-limit "$deb" 2>&1 || true)"
+if grep -E '^(E|W): ' <<<"$lintian_out"; then
+  echo "package-test: lintian found errors or warnings" >&2; exit 1
+fi
+desktop-file-validate "$root/packaging/orvasel.desktop"
+appstreamcli validate --no-net "$root/packaging/com.orvasel.Orvasel.metainfo.xml"
+echo "package-test: lintian, desktop-file-validate and appstreamcli validate found nothing to mend"
 
 user="orvasel-test-$$"
 work="$(mktemp -d /tmp/orvasel-package-test.XXXXXX)"

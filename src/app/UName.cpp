@@ -57,6 +57,7 @@ TFName::TFName(const QString &dataFile, const QString &shortlistFile, orv::Dialo
     restoreGeometry(QSettings(windowPlaceFile(m_session.shortlistFile()), QSettings::IniFormat)
                         .value(u"window/geometry"_s)
                         .toByteArray());
+    orv::skin::fitOnScreen(this);
     guarded([this] { FormCreate(); });
 }
 
@@ -308,6 +309,7 @@ orv::BirthTimePanel *TFName::birthPanel()
     if (!m_birthPanel) {
         m_birthPanel = new orv::BirthTimePanel(&adoConnData, [this](const auto &step) { return guarded(step); }, this);
         m_birthPanel->move(geometry().center() - m_birthPanel->rect().center());
+        orv::skin::fitOnScreen(m_birthPanel);
         // 按此五行取名: the next run wants the suggested elements.
         connect(m_birthPanel, &orv::BirthTimePanel::wantedElementsChosen, this,
                 [this](const QStringList &elements) { setWantedElements(elements); });

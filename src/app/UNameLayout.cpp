@@ -23,14 +23,16 @@ namespace {
 // The maker's web address, shown in the window caption.
 const QString MakerAddress = u"www.orvasel.com"_s;
 
+// Puts a control at its designed place, grown with the desktop's text size.
 template<class W>
 W *place(W *widget, int left, int top, int width = 0, int height = 0)
 {
+    using orv::skin::scaled;
     if (width > 0 && height > 0)
-        widget->setGeometry(left, top, width, height);
+        widget->setGeometry(scaled(left), scaled(top), scaled(width), scaled(height));
     else {
         widget->adjustSize();
-        widget->move(left, top);
+        widget->move(scaled(left), scaled(top));
     }
     return widget;
 }
@@ -89,7 +91,7 @@ void TFName::buildWindow()
     setWindowTitle(orv::appTitle());
     setFont(orv::skin::defaultFont());
     setMinimumSize(130, 50);
-    setGeometry(209, 114, 744, 513);
+    setGeometry(QRect(QPoint(209, 114), orv::skin::DesignedFormSize * orv::skin::layoutScale()));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +105,7 @@ void TFName::buildWindow()
     client->setSpacing(0);
     Panel1 = new QWidget(suiForm1->client());
     Panel1->setObjectName(u"Panel1"_s);
-    Panel1->setFixedHeight(165);
+    Panel1->setFixedHeight(orv::skin::scaled(165));
     client->addWidget(Panel1);
     suiPageControl1 = new orv::skin::PageControl(suiForm1->client());
     suiPageControl1->setObjectName(u"suiPageControl1"_s);
@@ -238,7 +240,7 @@ void TFName::buildPages()
     suiScrollBar1->hide();
     WebBrowser1 = new QWebEngineView(suiTabSheet2);
     WebBrowser1->setObjectName(u"WebBrowser1"_s);
-    WebBrowser1->setFixedHeight(80);
+    WebBrowser1->setFixedHeight(orv::skin::scaled(80));
     auto *names = new QVBoxLayout(suiTabSheet2);
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(0);

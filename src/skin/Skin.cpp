@@ -1,15 +1,20 @@
 #include "Skin.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +31,7 @@ QToolButton *titleButton(QWidget *parent, const QString &name, const QColor &col
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
     b->setToolTip(tip);
-    b->setFixedSize(14, 14);
+    b->setFixedSize(scaled(14), scaled(14));
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRaise(true);
     // MacOS-style round buttons; lighter under the mouse, darker when pressed.
@@ -40,11 +45,28 @@ QToolButton *titleButton(QWidget *parent, const QString &name, const QColor &col
 
 } // namespace
 
-QFont defaultFont()
+double layoutScale()
+{
+    const double desktop = QGuiApplication::font().pointSizeF(); // -1 when the desktop gave pixels
+    double scale = desktop > 0 ? desktop / UsualDesktopPoints : 1.0;
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size();
+        scale = std::min({scale, double(room.width()) / DesignedFormSize.width(),
+                          double(room.height()) / DesignedFormSize.height()});
+    }
+    return std::max(1.0, scale);
+}
+
+int scaled(int designed)
+{
+    return int(std::lround(designed * layoutScale()));
+}
+
+QFont defaultFont(double points)
 {
     QFont f;
     f.setFamilies({u"MS Sans Serif"_s, u"Noto Sans CJK SC"_s, u"WenQuanYi Micro Hei"_s});
-    f.setPixelSize(11);
+    f.setPointSizeF(points * layoutScale());
     return f;
 }
 
@@ -52,16 +74,30 @@ QFont titleFont()
 {
     QFont f;
     f.setFamilies({u"Tahoma"_s, u"Noto Sans CJK SC"_s, u"WenQuanYi Micro Hei"_s});
-    f.setPixelSize(11);
+    f.setPointSizeF(DesignedPoints * layoutScale());
     f.setBold(true);
     return f;
+}
+
+void fitOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect place = window->geometry();
+    place.setSize(place.size().boundedTo(room.size()));
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
+    if (place != window->geometry())
+        window->setGeometry(place);
 }
 
 // --- TitleBar ----------------------------------------------------------------
 
 TitleBar::TitleBar(QWidget *window) : QWidget(window), m_window(window)
 {
-    setFixedHeight(Height);
+    setFixedHeight(scaled(Height));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(4);
@@ -271,9 +307,9 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    verticalHeader()->setDefaultSectionSize(18);
-    verticalHeader()->setFixedWidth(12);
-    horizontalHeader()->setDefaultSectionSize(64);
+    verticalHeader()->setDefaultSectionSize(scaled(18));
+    verticalHeader()->setFixedWidth(scaled(12));
+    horizontalHeader()->setDefaultSectionSize(scaled(64));
     horizontalHeader()->setHighlightSections(false);
     setStyleSheet(u"QTableView { background: %1; gridline-color: %2; color: black; }"
                   "QHeaderView::section { background: %3; color: white; border: 1px solid %2; padding: 1px 2px; }"

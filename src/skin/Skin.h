@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSize>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,11 +31,27 @@ inline const QColor ScrollBarColor{201, 201, 201}; // 13224393
 inline const QColor FocusedCellColor{0, 128, 0};   // clGreen
 inline const QColor SelectedCellColor{255, 255, 0}; // clYellow
 
-// "MS Sans Serif" at 11 pixels; Linux has no such font, so the Chinese face
-// installed with Orvasel stands in for it (Noto Sans CJK draws every character
-// of the dictionary, rare extension characters included).
-QFont defaultFont();
-QFont titleFont(); // "Tahoma" bold, 11 pixels
+// Sizes. The main form was drawn 744×513 for text of 8.25 points (11 pixels
+// on a 96-dpi screen) on a desktop whose own text is 9 points. Text is sized
+// in points, so the desktop's scaling applies to it as to everything else; a
+// desktop with larger text grows the text and every designed distance alike,
+// as far as the screen has room for the form (never below the design).
+inline constexpr QSize DesignedFormSize{744, 513};
+inline constexpr double DesignedPoints = 8.25;
+inline constexpr double UsualDesktopPoints = 9.0;
+[[nodiscard]] double layoutScale();
+[[nodiscard]] int scaled(int designed); // a designed distance, at layoutScale()
+
+// "MS Sans Serif" at 8.25 points (or `points` for a larger face); Linux has no
+// such font, so the Chinese face installed with Orvasel stands in for it (Noto
+// Sans CJK draws every character of the dictionary, rare extension characters
+// included).
+QFont defaultFont(double points = DesignedPoints);
+QFont titleFont(); // "Tahoma" bold, 8.25 points
+
+// Keeps a top-level window on its screen: as large as it is where there is
+// room, else as large as the screen's free area, and moved fully onto it.
+void fitOnScreen(QWidget *window);
 
 // The title bar: control box, close, maximise and minimise, the caption.
 // Dragging it moves the window; double-clicking maximises or restores it.

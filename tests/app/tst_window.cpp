@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -176,7 +177,8 @@ private slots:
         for (char32_t c : U"㧐㧟䏝𬉼㤘𠳐䥽䁖𥻗䦃㸆欧阳")
             if (c)
                 QVERIFY2(metrics.inFontUcs4(c), qPrintable(QString::fromUcs4(&c, 1)));
-        QCOMPARE(orv::skin::defaultFont().pixelSize(), 11);
+        // In points, so the desktop's scaling reaches it: 11 pixels at 96 dpi.
+        QCOMPARE(orv::skin::defaultFont().pointSizeF(), 8.25);
     }
 
     void settings()
@@ -186,7 +188,10 @@ private slots:
         // The task bar shows the program's title, the skinned title bar the caption.
         QCOMPARE(w->windowTitle(), u"电脑Orvasel"_s);
         QCOMPARE(w->suiForm1->titleBar()->caption(), u"Orvasel www.orvasel.com "_s);
-        QCOMPARE(w->geometry(), QRect(209, 114, 744, 513));
+        // The designed size, moved only as far as the screen needs.
+        QCOMPARE(w->size(), QSize(744, 513));
+        QVERIFY(w->screen()->availableGeometry().contains(w->geometry()));
+        QCOMPARE(w->y(), 114);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(w->Panel1->mapTo(w->suiForm1, QPoint()).y(), 20);
@@ -434,13 +439,13 @@ private slots:
             auto w = start(dialogs);
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            w->setGeometry(QRect(60, 40, 820, 600));
+            w->setGeometry(QRect(60, 40, 700, 560));
             QVERIFY(w->close());
         }
         auto w = start(dialogs);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCOMPARE(w->size(), QSize(820, 600));
+        QCOMPARE(w->size(), QSize(700, 560));
         QCOMPARE(w->pos(), QPoint(60, 40));
     }
 

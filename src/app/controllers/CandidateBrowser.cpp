@@ -60,7 +60,7 @@ CandidateBrowser::CandidateBrowser(Session &session, const Widgets &widgets, Gua
     m_w.grid->setModel(m_model);
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (const int w = CandidateModel::columnWidth(c))
-            m_w.grid->setColumnWidth(c, w);
+            m_w.grid->setColumnWidth(c, skin::scaled(w));
     m_w.grid->setItemDelegate(new GridDelegate(this, std::move(guard), this));
     // 评分 stands beside 姓名, in sight at the window's normal size; a click
     // on a title sorts by its column (best first for 评分).

@@ -118,7 +118,8 @@ AnalysisPanel::AnalysisPanel(QWidget *parent) : QWidget(parent, Qt::Window), m_s
     layout->addWidget(lTitle);
     layout->addWidget(mText, 1);
     layout->addWidget(cbFiveGrids);
-    resize(460, 560);
+    resize(skin::scaled(460), skin::scaled(560));
+    skin::fitOnScreen(this);
 
     // The next run's scores follow the box too (the window reads it).
     connect(cbFiveGrids, &QCheckBox::toggled, this, [this] { render(); });

@@ -53,9 +53,7 @@ QLabel *NamedLabel(const QString &name, QWidget *parent)
 
 QFont PillarFont()
 {
-    QFont f = skin::defaultFont();
-    f.setPixelSize(22);
-    return f;
+    return skin::defaultFont(16.5); // 22 pixels at the design
 }
 
 } // namespace
@@ -76,6 +74,7 @@ QColor ElementBars::color(Element element)
     case Element::Water: return {30, 100, 200}; // blue
     case Element::Fire: return {214, 48, 39};   // red
     case Element::Earth: return {139, 94, 52};  // brown
+    case Element::None: break;
     }
     return Qt::gray;
 }
@@ -117,9 +116,7 @@ void ElementBars::paintEvent(QPaintEvent *)
     p.drawLine(area.left(), area.bottom() + 1, area.right(), area.bottom() + 1);
 
     const double largest = std::max(1.0, *std::max_element(m_counts.begin(), m_counts.end()));
-    QFont font = skin::defaultFont();
-    font.setPixelSize(12);
-    p.setFont(font);
+    p.setFont(skin::defaultFont(9)); // 12 pixels at the design
     for (int i = 0; i < kElementCount; ++i) {
         const auto element = static_cast<Element>(i);
         const QRect column = slot(element);

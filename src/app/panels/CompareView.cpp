@@ -26,7 +26,8 @@ CompareView::CompareView(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tCompare);
-    resize(900, 640);
+    resize(skin::scaled(900), skin::scaled(640));
+    skin::fitOnScreen(this);
 }
 
 void CompareView::setNames(const QList<NameAnalysis> &names)
