@@ -59,6 +59,7 @@ int main(int argc, char **argv)
     const QCommandLineOption surname(u"surname"_s, u"The surname to type."_s, u"text"_s, u"欧阳"_s);
     const QCommandLineOption scene(u"scene"_s,
                                    u"names (generate two-character names, tones 2 and 1), "
+                                   "one (one-character names of tone 2), "
                                    "analysis (the same, best first, the first name in the analysis panel, saved "
                                    "beside --out as NAME-panel.png), "
                                    "any (any combination, held in memory, best first by a click on 评分, the first name clicked), "
@@ -121,12 +122,16 @@ int main(int argc, char **argv)
         err << "orvasel-shot: best first in " << clock.elapsed() << " ms\n";
         QTest::mouseClick(window.suiDBGrid1->viewport(), Qt::LeftButton, {},
                           window.suiDBGrid1->visualRect(window.DataSource1->index(0, 0)).center());
-    } else if (parser.value(scene) == u"names" || analysis || compare) {
+    } else if (parser.value(scene) == u"names" || parser.value(scene) == u"one" || analysis || compare) {
         window.suiEdit1->setText(parser.value(surname));
-        window.suiSpinEdit1->setValue(2);
+        window.suiSpinEdit1->setValue(parser.value(scene) == u"one" ? 1 : 2);
         window.suiComboBox1->setCurrentText(u"2"_s);
         window.suiComboBox2->setCurrentText(u"1"_s);
+        QElapsedTimer clock;
+        clock.start();
         window.suiButton1->click();
+        err << "orvasel-shot: 生成名子 listed " << window.ADOQuery2.rowCount() << " names in " << clock.elapsed()
+            << " ms\n";
     } else if (parser.value(scene) == u"birth") {
         window.suiButton8->click();
         orv::BirthRecord birth;

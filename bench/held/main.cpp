@@ -1,5 +1,5 @@
-// orvasel-bench-held: an "any combination" run the way the window makes and
-// browses it, with the candidates held in memory, beside today's design of
+// orvasel-bench-held: a run (any combination, or one or two characters by
+// tones) the way the window makes and browses it, with the candidates held in memory, beside today's design of
 // the same run written into tName and browsed through the same candidate
 // view, in the same process on identical copies of the shipped data file:
 // the run to its first page, the last row, 1,000 random rows, each grid
@@ -7,8 +7,10 @@
 // (emptying and compaction), the longest gap between progress calls (the
 // window repaints at each), and the peak memory. Prints "name: value" lines.
 //
-//   orvasel-bench-held [--data FILE] [--surname 欧阳] [--skip-sqlite]
+//   orvasel-bench-held [--data FILE] [--surname 欧阳] [--mode any|one|two] [--skip-sqlite]
 //
+// --mode one and two take tone 2 for the first character, 1 for the second,
+// as the window's boxes start.
 // --skip-sqlite leaves out the written run (its fill and orders over 44 M
 // rows take minutes). The peak memory of the held run is printed before the
 // written run starts.
@@ -17,6 +19,7 @@
 #include "CandidateView.h"
 #include "Compaction.h"
 #include "Database.h"
+#include "DictionaryFacts.h"
 #include "HeldRun.h"
 #include "Schema.h"
 
@@ -171,7 +174,12 @@ int main(int argc, char **argv)
         return 1;
     }
     orv::GenerationRequest request;
-    request.mode = orv::GenerationMode::AnyCombination;
+    const QString mode = option(args, u"--mode"_s, u"any"_s);
+    request.mode = mode == u"one"_s   ? orv::GenerationMode::OneByTone
+                   : mode == u"two"_s ? orv::GenerationMode::TwoByTones
+                                      : orv::GenerationMode::AnyCombination;
+    request.firstTone = 2;
+    request.secondToneText = [] { return u"1"_s; };
     request.surname = option(args, u"--surname"_s, u"欧阳"_s);
     Gaps gaps;
     orv::GenerationCallbacks callbacks;
@@ -188,10 +196,21 @@ int main(int argc, char **argv)
     {
         orv::Database db(held);
         CandidateView view(&db);
-        gaps.start();
+        // The window's first run reads the dictionary's facts; it keeps them
+        // for the runs after it.
         QElapsedTimer t;
         t.start();
-        orv::HeldRun run = orv::HoldCandidates(db, request, callbacks);
+        orv::HeldRun first = orv::HoldCandidates(db, request, callbacks);
+        view.setHeld(first.candidates);
+        firstPage(view);
+        report("held_first_run_to_first_page_s", seconds(t));
+        view.setHeld(nullptr);
+        first.candidates.reset();
+        orv::DictionaryFactsCache facts;
+        (void)facts.facts(db);
+        gaps.start();
+        t.restart();
+        orv::HeldRun run = orv::HoldCandidates(db, request, callbacks, &facts.facts(db));
         view.setHeld(run.candidates);
         firstPage(view);
         report("held_run_to_first_page_s", seconds(t));

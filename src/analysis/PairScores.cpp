@@ -42,12 +42,14 @@ quint64 partFeatures(ScorePart part, const CharacterPartial &c)
 
 } // namespace
 
-PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial> characters)
+PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial> characters,
+                       const std::function<bool()> &keepGoing)
     : m_context(&context), m_characters(std::move(characters))
 {
+    bool stopped = false;
     // Characters grouped by what a table reads of them; each table holds the
     // value of every pair of groups, worked out on one pair of members.
-    const auto tabulate = [this](auto &&features, auto &&value) {
+    const auto tabulate = [this, &keepGoing, &stopped](auto &&features, auto &&value) {
         Table table;
         QHash<quint64, quint16> classes;
         std::vector<CharacterPartial> representative;
@@ -62,7 +64,7 @@ PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial
         }
         table.classes = representative.size();
         table.points.resize(table.classes * table.classes);
-        for (size_t a = 0; a < table.classes; ++a)
+        for (size_t a = 0; a < table.classes && !stopped; ++a, stopped = keepGoing && !keepGoing())
             for (size_t b = 0; b < table.classes; ++b) {
                 CharacterPartial first = representative[a], second = representative[b];
                 first.character = 1; // two characters, not one doubled
@@ -71,7 +73,7 @@ PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial
             }
         return table;
     };
-    for (int i = 1; i < ScorePartCount; ++i) {
+    for (int i = 1; i < ScorePartCount && !stopped; ++i) {
         const auto part = ScorePart(i);
         if (!context.counts(part))
             continue;
@@ -82,6 +84,8 @@ PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial
                                         return qint32(parts[i]);
                                     }));
     }
+    if (stopped)
+        return;
     // The few tens of thousands of pairs with a value of their own, by the
     // characters' indexes: a short sorted list per first character is far
     // quicker to ask millions of times than the hash by character.
@@ -100,6 +104,7 @@ PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial
     }
     for (auto &list : m_pairValues)
         std::sort(list.begin(), list.end());
+    m_complete = !stopped;
 }
 
 int PairScores::score(size_t first, size_t second) const

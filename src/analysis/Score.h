@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -191,7 +192,12 @@ class PairScores
 {
 public:
     PairScores() = default;
-    PairScores(const ScoreContext &context, std::vector<CharacterPartial> characters);
+    // keepGoing, when given, is asked now and then while the tables are made
+    // (a few hundred milliseconds for a whole dictionary); false stops, and
+    // the scores are then not to be asked (complete() is false).
+    PairScores(const ScoreContext &context, std::vector<CharacterPartial> characters,
+               const std::function<bool()> &keepGoing = {});
+    [[nodiscard]] bool complete() const { return m_complete; }
 
     // The score (tenths) of the given name of characters[first] and characters[second].
     [[nodiscard]] int score(size_t first, size_t second) const;
@@ -210,6 +216,7 @@ private:
     // The pairs with a value of their own (wordValue), per first character:
     // the second characters' indexes in order, with the value.
     std::vector<std::vector<std::pair<quint32, qint32>>> m_pairValues;
+    bool m_complete = false;
 };
 
 } // namespace orv

@@ -104,9 +104,11 @@ void createMissingTables(Database &db)
     // stay as narrow as they were.
     db.exec(u"CREATE TABLE IF NOT EXISTS tNameSource (id INTEGER PRIMARY KEY, Name TEXT NOT NULL,"
             " poem INTEGER NOT NULL, lines INTEGER NOT NULL) STRICT;"_s);
-    // The run whose candidates are held in memory rather than in tName
-    // ("any combination"): what it was asked besides the surname record and
-    // TFilter, so a copy that starts while they are shown makes them again.
+    // The run whose candidates are held in memory rather than in tName (every
+    // run but the classics'): what it was asked besides the surname record
+    // and TFilter, so a copy that starts while they are shown makes them again.
+    // mode: 0 one character by tone, 1 two by tones, 2 any combination (the
+    // only held run of files from before); the tones of the by-tone runs.
     // One row; token tells one run from the next. tName keeps the run's
     // chosen names only, each under its candidate number plus one.
     // Every run writes its row as it begins (held 0, the token only), so a
@@ -117,6 +119,10 @@ void createMissingTables(Database &db)
             " held INTEGER NOT NULL DEFAULT 1) STRICT;"_s);
     if (!hasColumn(db, u"tRun"_s, u"held"_s))
         db.exec(u"ALTER TABLE tRun ADD COLUMN held INTEGER NOT NULL DEFAULT 1;"_s);
+    if (!hasColumn(db, u"tRun"_s, u"mode"_s))
+        db.exec(u"ALTER TABLE tRun ADD COLUMN mode INTEGER NOT NULL DEFAULT 2;"
+                "ALTER TABLE tRun ADD COLUMN firstTone INTEGER;"
+                "ALTER TABLE tRun ADD COLUMN secondTone INTEGER;"_s);
     // A candidate table made before names had an order key gains it; its rows
     // (a killed run's leftovers) keep no key and sort by their texts.
     // Likewise the score (0–100) of a table made before names had one.

@@ -90,7 +90,8 @@ std::vector<quint16> rowsWhere(Database &db, const QString &where, const QVarian
 
 } // namespace
 
-CandidateStore CandidateStore::build(Database &db, const GenerationRequest &request, const Progress &progress)
+CandidateStore CandidateStore::build(Database &db, const GenerationRequest &request, const Progress &progress,
+                                     const DictionaryFacts *known)
 {
     CandidateStore store;
     const QStringList &wanted = request.filters.wantedElements;
@@ -105,7 +106,10 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
     if (stop(0))
         return stopped();
 
-    const DictionaryFacts facts = DictionaryFacts::load(db);
+    DictionaryFacts loaded;
+    if (!known)
+        loaded = DictionaryFacts::load(db);
+    const DictionaryFacts &facts = known ? *known : loaded;
     if (stop(200))
         return stopped();
     store.m_score = ScoreContext(facts.surname(LookupSurname(db, request.surname).word),

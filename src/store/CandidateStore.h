@@ -16,6 +16,7 @@
 namespace orv {
 
 class Database;
+class DictionaryFacts;
 
 // One candidate as tName holds it; the columns as the generator writes them.
 struct StoreRow
@@ -106,8 +107,11 @@ public:
     // Reads the dictionary once and lays down the request's candidates. The
     // second tone box is read once, at the start. Writes nothing. When
     // progress says stop, the store returned is empty and stopped() is true.
+    // `facts`, when given, are the dictionary's facts read before (the
+    // window keeps them between runs); else they are read here.
     [[nodiscard]] static CandidateStore build(Database &db, const GenerationRequest &request,
-                                              const Progress &progress = {});
+                                              const Progress &progress = {},
+                                              const DictionaryFacts *facts = nullptr);
     // The build was told to stop: the store holds nothing.
     [[nodiscard]] bool stopped() const { return m_stopped; }
 

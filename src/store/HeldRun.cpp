@@ -76,10 +76,17 @@ void restoreChosen(Database &db, StoreCandidates &held)
 
 } // namespace
 
-HeldRun HoldCandidates(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks)
+HeldRun HoldCandidates(Database &db, const GenerationRequest &asked, const GenerationCallbacks &callbacks,
+                       const DictionaryFacts *facts)
 {
-    if (request.mode != GenerationMode::AnyCombination)
-        throw Error(u"Only an any-combination run holds its candidates in memory"_s);
+    // The second tone box is read once, at the start: the store and the
+    // record take the same tone. A box that holds no tone gives no names.
+    GenerationRequest request = asked;
+    std::optional<int> secondTone;
+    if (request.mode == GenerationMode::TwoByTones && request.secondToneText) {
+        secondTone = ParseToneBox(request.secondToneText());
+        request.secondToneText = [text = secondTone ? QString::number(*secondTone) : QString()] { return text; };
+    }
     HeldRun run;
     run.result.surname = BeginRun(db, request, callbacks);
     QElapsedTimer sincePump;
@@ -95,7 +102,7 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &request, const Gen
     CandidateStore store = CandidateStore::build(db, request, [&](int) {
         pump();
         return !(callbacks.stopRequested && callbacks.stopRequested());
-    });
+    }, facts);
     run.result.stopped = store.stopped();
     // Shown first character by first character, in dictionary order, as the
     // other runs write them; a stop keeps the characters before it.
@@ -122,9 +129,18 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &request, const Gen
     if (Schema::hasTable(db, u"tRun"_s)) {
         Transaction tx(db);
         db.exec(u"DELETE FROM tRun"_s);
-        db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids) VALUES(?,?,?,?)"_s,
-                {token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
-                 request.fiveGridsInScore ? 1 : 0});
+        const bool byTone = request.mode != GenerationMode::AnyCombination;
+        if (Schema::hasColumn(db, u"tRun"_s, u"mode"_s))
+            db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids, mode, firstTone, secondTone)"
+                    " VALUES(?,?,?,?,?,?,?)"_s,
+                    {token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
+                     request.fiveGridsInScore ? 1 : 0, int(request.mode),
+                     byTone ? QVariant(request.firstTone) : QVariant(),
+                     secondTone ? QVariant(*secondTone) : QVariant()});
+        else if (!byTone) // a file from before knows any-combination runs only
+            db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids) VALUES(?,?,?,?)"_s,
+                    {token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
+                     request.fiveGridsInScore ? 1 : 0});
         tx.commit();
     }
     run.candidates = std::make_shared<StoreCandidates>(std::move(store), token);
@@ -139,16 +155,26 @@ std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db)
     request.mode = GenerationMode::AnyCombination;
     qint64 token = 0;
     {
-        // A run that wrote tName records its token only (held 0).
-        Statement st = db.prepare(Schema::hasColumn(db, u"tRun"_s, u"held"_s)
-                                      ? u"SELECT token, exclusion, nameReadingsOnly, fiveGrids FROM tRun WHERE held"_s
-                                      : u"SELECT token, exclusion, nameReadingsOnly, fiveGrids FROM tRun"_s);
+        // A run that wrote tName records its token only (held 0); a file
+        // from before by-tone runs were held records any combination only.
+        const bool modes = Schema::hasColumn(db, u"tRun"_s, u"mode"_s);
+        Statement st = db.prepare(
+            u"SELECT token, exclusion, nameReadingsOnly, fiveGrids, %1 FROM tRun%2"_s.arg(
+                modes ? u"mode, firstTone, secondTone"_s : u"2, NULL, NULL"_s,
+                Schema::hasColumn(db, u"tRun"_s, u"held"_s) ? u" WHERE held"_s : QString()));
         if (!st.step())
             return nullptr;
         token = st.int64(0);
         request.exclusion = exclusionFrom(st.text(1));
         request.nameReadingsOnly = st.int64(2) != 0;
         request.fiveGridsInScore = st.int64(3) != 0;
+        const qint64 mode = st.int64(4);
+        if (mode < 0 || mode > int(GenerationMode::AnyCombination))
+            throw Error(u"tRun 记录的生成方式 %1 不认识"_s.arg(mode));
+        request.mode = GenerationMode(mode);
+        request.firstTone = st.isNull(5) ? 0 : int(st.int64(5));
+        const QString second = st.isNull(6) ? QString() : QString::number(st.int64(6));
+        request.secondToneText = [second] { return second; };
     }
     const std::optional<SurnameRecord> surname = RestoreSurname(db);
     if (!surname)

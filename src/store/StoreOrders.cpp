@@ -8,6 +8,7 @@
 #include "StoreRows.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <string>
@@ -35,6 +36,12 @@ public:
         return !m_stopped;
     }
     [[nodiscard]] bool stopped() const { return m_stopped; }
+    // Tells the share done so far, whatever was counted since; false once stopped.
+    bool tell()
+    {
+        m_stopped = m_stopped || (m_progress && !m_progress(int(std::min<qint64>(999, m_done * 1000 / m_total))));
+        return !m_stopped;
+    }
 
 private:
     const CandidateStore::Progress &m_progress;
@@ -163,11 +170,25 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         // one last (as "score desc" puts nulls).
         Ticker ticker(progress, 3 * qint64(n));
         LargeVector<quint16> keys(n);
-        std::vector<CharacterPartial> partials;
-        partials.reserve(m_rows.size());
-        for (const Row &r : m_rows)
-            partials.push_back(r.partial);
-        const PairScores pairs(m_score, std::move(partials));
+        // The pair tables (names of two characters only) take a moment of
+        // their own: told every 20 ms.
+        PairScores pairs;
+        if (!m_single) {
+            std::vector<CharacterPartial> partials;
+            partials.reserve(m_rows.size());
+            for (const Row &r : m_rows)
+                partials.push_back(r.partial);
+            QElapsedTimer sinceTold;
+            sinceTold.start();
+            pairs = PairScores(m_score, std::move(partials), [&] {
+                if (sinceTold.elapsed() < 20)
+                    return true;
+                sinceTold.restart();
+                return ticker.tell();
+            });
+            if (!pairs.complete())
+                break;
+        }
         const auto score = [&](size_t from, size_t to) {
             forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
                 const Row &a = m_rows[first];

@@ -176,7 +176,13 @@ private slots:
                 partials.push_back(context.partial(*m_facts->nameReading(QString::fromUtf16(c.word))));
                 words << QString::fromUtf16(c.word);
             }
-        const PairScores pairs(context, partials);
+        // Asked along the way, and told to stop, it stops and says so.
+        int asked = 0;
+        const PairScores stopped(context, partials, [&asked] { return ++asked < 2; });
+        QCOMPARE(asked, 2);
+        QVERIFY(!stopped.complete());
+        const PairScores pairs(context, partials, [&asked] { return ++asked > 0; });
+        QVERIFY(pairs.complete());
         QStringList differ;
         for (size_t a = 0; a < partials.size(); ++a)
             for (size_t b = 0; b < partials.size(); ++b)

@@ -101,10 +101,12 @@ class TestFaults : public QObject
         w.guarded([&] { w.suiDBGrid1DblClick(); });
     }
     // A double click in a copy whose list another copy replaced says so,
-    // marks and shortlists nothing, and shows what the file holds now.
-    void refusesAReplacedList(TFName &w, const ScriptedDialogs &dialogs, const QStringList &fileHolds)
+    // marks and shortlists nothing, and shows the list the file records now
+    // (`listed` names).
+    void refusesAReplacedList(TFName &w, const ScriptedDialogs &dialogs, qint64 listed)
     {
         const QString memo = w.Memo2->toPlainText();
+        const QStringList fileHolds = candidates();
         w.ADOQuery2.setCurrentPosition(1);
         w.suiDBGrid1CellClick();
         w.guarded([&] { w.suiDBGrid1DblClick(); });
@@ -112,7 +114,7 @@ class TestFaults : public QObject
         QVERIFY(dialogs.texts(u"inform"_s)[0].contains(u"另一个 Orvasel 窗口"_s));
         QCOMPARE(candidates(), fileHolds);
         QCOMPARE(w.Memo2->toPlainText(), memo);
-        QCOMPARE(w.ADOQuery2.rowCount(), fileHolds.size());
+        QCOMPARE(w.ADOQuery2.rowCount(), listed);
     }
     static void generate(TFName &w, ScriptedDialogs &dialogs, const QString &surname = u"欧阳"_s)
     {
@@ -307,12 +309,13 @@ private slots:
         auto c = start(dialogsC);
         generate(*c, dialogsC);
         QVERIFY(dialogsC.texts(u"error"_s).isEmpty());
-        const QStringList refilled = candidates();
-        QVERIFY(refilled.size() > 2);
+        const qint64 listed = c->ADOQuery2.rowCount();
+        QVERIFY(listed > 2);
+        QCOMPARE(candidates(), QStringList()); // held in memory; the old list went with its marks
         QVERIFY(c->close());
-        QCOMPARE(candidates(), refilled); // a still runs
+        QCOMPARE(rows(dataPath(), u"select count(*) from tRun where held"_s), QStringList{u"1"_s}); // a still runs
 
-        refusesAReplacedList(*a, dialogsA, refilled);
+        refusesAReplacedList(*a, dialogsA, listed);
         QVERIFY(a->close());
         QCOMPARE(candidates(), QStringList()); // the last copy empties them
         QCOMPARE(stored(), QStringList{Surname});
@@ -334,9 +337,8 @@ private slots:
         a->hide();
         generate(*b, dialogsB, u"华"_s);
         a->show();
-        const QStringList bHolds = candidates();
         QCOMPARE(a->ADOQuery2.row(1).name, b->ADOQuery2.row(1).name); // the same shape
-        refusesAReplacedList(*a, dialogsA, bHolds);
+        refusesAReplacedList(*a, dialogsA, b->ADOQuery2.rowCount());
         QVERIFY(!b->ADOQuery2.row(1).flag);
         QCOMPARE(contents(shortlistPath()), m_shortlist);
         QVERIFY(a->close());
@@ -378,9 +380,10 @@ private slots:
         verifyMessages(dialogs);
     }
 
-    // An any-combination run is held in memory: a copy starting meanwhile
-    // makes it again from the file's record, with its marks; a later run in
-    // another copy replaces it, and the first copy says so instead of choosing.
+    // A run is held in memory: a copy starting meanwhile makes it again from
+    // the file's record, with its marks; a later run of another mode in
+    // another copy replaces it, and the first copy says so instead of choosing
+    // and lists that run.
     void heldRunInSecondCopies()
     {
         ScriptedDialogs dialogsA, dialogsB, dialogsC;
@@ -405,14 +408,15 @@ private slots:
         QCOMPARE(candidates(), QStringList{first + u"|1"_s}); // a still runs
 
         auto c = start(dialogsC);
-        generate(*c, dialogsC); // two characters by tones, written into tName
+        generate(*c, dialogsC); // two characters by tones, held too
         QVERIFY(dialogsC.texts(u"error"_s).isEmpty());
+        const qint64 listed = c->ADOQuery2.rowCount();
+        QVERIFY(listed > 1 && listed != held);
         QVERIFY(c->close());
-        const QStringList refilled = candidates();
-        QVERIFY(refilled.size() > 1);
+        QCOMPARE(candidates(), QStringList());
 
-        refusesAReplacedList(*a, dialogsA, refilled);
-        QVERIFY(!a->ADOQuery2.held());
+        refusesAReplacedList(*a, dialogsA, listed);
+        QCOMPARE(a->ADOQuery2.row(0).name, u"华安"_s); // c's run, made again from its record
         QVERIFY(a->close());
         QCOMPARE(candidates(), QStringList()); // the last copy empties them
         QCOMPARE(rows(dataPath(), u"select count(*) from tRun"_s), QStringList{u"0"_s});

@@ -109,7 +109,12 @@ private slots:
 
         QCOMPARE(m_dialogs.texts(u"confirm"_s).size(), 1);
         QCOMPARE(m_w->surname->text(), u"欧阳"_s); // trimmed first
-        QCOMPARE(column(u"select Name from tName order by Name"_s), (QStringList{u"华"_s, u"明"_s, u"阳"_s}));
+        // Held in memory, listed in dictionary order; tName keeps chosen names only.
+        QStringList listed;
+        for (qint64 r = 0; r < m_session->candidates.rowCount(); ++r)
+            listed << m_session->candidates.row(r).name;
+        QCOMPARE(listed, (QStringList{u"华"_s, u"明"_s, u"阳"_s}));
+        QCOMPARE(column(u"select count(*) from tName"_s), QStringList{u"0"_s});
         QCOMPARE(m_session->surname.py, u"ōuyáng"_s);
         QCOMPARE(column(u"select word from TXing"_s), QStringList{u"欧阳"_s});
         QCOMPARE(started.size(), 1);
@@ -134,7 +139,7 @@ private slots:
         m_panel->generate(false);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().toString(), u"已中断，共 %1 个名字。点表头“评分”，最好的名字排在最前"_s);
-        QVERIFY(column(u"select Name from tName"_s).size() < 3);
+        QVERIFY(m_session->candidates.rowCount() < 3);
         QVERIFY(m_w->generate->isEnabled());
     }
 

@@ -15,25 +15,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Dialogs that also act when a plain message shows (a failed statement).
-class ActingDialogs : public ScriptedDialogs
-{
-public:
-    std::function<void()> onInform;
-    void inform(const QString &text) override
-    {
-        ScriptedDialogs::inform(text);
-        if (onInform)
-            onInform();
-    }
-};
 
 QStringList column(const QString &dataFile, const QString &sql)
 {
@@ -124,15 +112,17 @@ private slots:
         QCOMPARE(dialogs.shown[0].kind, u"confirm"_s);
         QCOMPARE(dialogs.shown[0].text, u"是否要生成吗?"_s);
         QCOMPARE(dialogs.shown[0].caption, u"你要耐心等一段时间"_s);
-        // Tones 2 and 1 without the inauspicious: 华 明 阳 × 安 欧.
-        QCOMPARE(names(), (QStringList{u"华安"_s, u"华欧"_s, u"明安"_s, u"明欧"_s, u"阳安"_s, u"阳欧"_s}));
+        // Tones 2 and 1 without the inauspicious: 华 明 阳 × 安 欧, held in
+        // memory; tRun records the run, tName stays for chosen names.
+        QCOMPARE(shown(*w), (QStringList{u"华安"_s, u"华欧"_s, u"明安"_s, u"明欧"_s, u"阳安"_s, u"阳欧"_s}));
+        QCOMPARE(names(), QStringList());
+        QCOMPARE(column(dataPath(), u"select mode, firstTone, secondTone from tRun"_s), QStringList{u"1|2|1"_s});
         QCOMPARE(stored(), QStringList{u"欧阳|ōuyáng|12|14|土火|00"_s});
         QCOMPARE(w->session().surname.py, u"ōuyáng"_s);
         QCOMPARE(w->Edit2->text(), u"ōuyáng"_s);
         QCOMPARE(w->Edit3->text(), u"12"_s);
         QCOMPARE(w->Label5->text(), u"阳"_s);
-        verifyIdle(*w, names().size());
-        QCOMPARE(shown(*w), names());
+        verifyIdle(*w, 6);
         QCOMPARE(w->DataSource1->index(0, 0).data().toString(), u"华安"_s);
 
         // Any combination, every box clear: every pair, a character with
@@ -197,8 +187,8 @@ private slots:
         QCOMPARE(w->DataSource1->rowCount(), 1);
     }
 
-    // During a run the pump lets other handlers in: a failed statement's
-    // message box is where the user presses them here.
+    // During a run the pump lets other handlers in: an action posted before
+    // the start is taken at the run's first pump, while it reads the dictionary.
     void duringARun_data()
     {
         QTest::addColumn<QString>("action");
@@ -209,39 +199,37 @@ private slots:
     void duringARun()
     {
         QFETCH(QString, action);
-        orv::Database(dataPath()).exec(u"UPDATE tWord SET xiong='x' WHERE Word='明'"_s);
-        ActingDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.answers = {true, true};
         auto w = start(dialogs);
         w->suiEdit1->setText(u"欧阳"_s);
         w->suiSpinEdit1->setValue(1);
         w->CheckBox2->setChecked(false);
-        dialogs.onInform = [&] {
+        QTimer::singleShot(0, w.get(), [&] {
             if (action == u"stop"_s)
                 w->suiButton3->click();
             else if (action == u"start"_s)
                 w->suiButton4->click();
             else
                 w->close();
-        };
+        });
         w->suiButton1->click();
-        // The failed statement: the error's message, then the statement.
-        const QStringList informs = dialogs.texts(u"inform"_s);
-        QCOMPARE(informs.size(), 1);
-        QVERIFY2(informs[0].contains(u"tName.xiongINSERT INTO tName"_s), qPrintable(informs[0]));
-        QCOMPARE(dialogs.texts(u"confirm"_s).size(), 1);
+        QCOMPARE(dialogs.texts(u"confirm"_s).size(), 1); // the second start asks nothing
+        QCOMPARE(names(), QStringList());
         if (action == u"start"_s) {
-            QCOMPARE(names(), (QStringList{u"华"_s, u"阳"_s}));
+            QCOMPARE(shown(*w), (QStringList{u"华"_s, u"明"_s, u"阳"_s}));
+            QVERIFY(w->lStatus->text().startsWith(u"共 3 个名字"_s));
         } else if (action == u"stop"_s) {
-            QCOMPARE(names(), QStringList{u"华"_s}); // the rows before the stop are kept
+            // Stopped before a name was laid down: nothing to keep, and said so.
+            QCOMPARE(shown(*w), QStringList());
+            QVERIFY(w->lStatus->text().startsWith(u"已中断，共 0 个名字"_s));
         } else {
-            // Stopped, then closed as usual: the candidates are emptied at close.
+            // Stopped, then closed as usual.
             QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 30000);
             QVERIFY(!w->adoConnData.isOpen());
-            QCOMPARE(names(), QStringList());
             return;
         }
-        verifyIdle(*w, names().size());
+        verifyIdle(*w, shown(*w).size());
         QVERIFY(w->isVisible());
     }
 

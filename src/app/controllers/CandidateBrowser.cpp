@@ -144,8 +144,7 @@ std::optional<CandidateBrowser::ChosenChange> CandidateBrowser::toggleChosen()
         m_session.dialogs().inform(u"候选名单已经被另一个 Orvasel 窗口清空或重新生成，这里显示的名单已经过时，"
                                    "刚才的名字没有选中。现在显示数据文件里的名单。"_s);
         openCandidates([this, &view] {
-            if (view.held())
-                m_session.restoreHeldRun(); // the run the file records now, if any
+            m_session.restoreHeldRun(); // the run the file records now, if any
             view.open();
         });
         return std::nullopt;

@@ -210,18 +210,16 @@ void GenerationPanel::run(const GenerationRequest &request, bool fromClassics)
     });
     try {
         m_session.ensureOpen();
-        // "Any combination" keeps its tens of millions of names in memory;
-        // the other runs write theirs into tName.
+        // The runs by tones and any combination keep their names in memory;
+        // the classics' run writes its names with their sources into tName.
         view.setHeld(nullptr);
         GenerationResult result;
         if (fromClassics && m_w.poems) {
             result = m_w.poems->generate(m_session.db, request, callbacks);
-        } else if (request.mode == GenerationMode::AnyCombination) {
-            HeldRun held = HoldCandidates(m_session.db, request, callbacks);
+        } else {
+            HeldRun held = HoldCandidates(m_session.db, request, callbacks, &m_session.dictionary());
             result = held.result;
             view.setHeld(std::move(held.candidates));
-        } else {
-            result = Generate(m_session.db, request, callbacks);
         }
         reopen();
         countPattern = (result.stopped ? u"已中断，共 %1 个名字"_s : u"共 %1 个名字"_s) + (fromClassics ? QString() : BestFirstHint);

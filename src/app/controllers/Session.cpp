@@ -80,7 +80,7 @@ void Session::restoreHeldRun()
         candidates.setHeld(RestoreHeldRun(db));
     } catch (const Error &e) {
         candidates.setHeld(nullptr);
-        m_dialogs->showProblem(u"上次“任意组合”生成的名单没能重新列出，请重新生成。"_s, e.message());
+        m_dialogs->showProblem(u"上次生成的名单没能重新列出，请重新生成。"_s, e.message());
     }
 }
 
@@ -96,7 +96,8 @@ void Session::finish(QWidget *waitOver)
             Statement any = db.prepare(u"select exists(select 1 from tName)"_s);
             const bool hasRows = any.step() && any.int64(0) != 0;
             any.reset();
-            if (hasRows)
+            // A held run's list is its record: emptied with the rows.
+            if (hasRows || Schema::recordedRunToken(db) != 0)
                 Schema::emptyCandidates(db);
             emptied = true;
         } catch (const DatabaseError &e) {
