@@ -196,18 +196,21 @@ int main(int argc, char **argv)
     {
         orv::Database db(held);
         CandidateView view(&db);
-        // The window's first run reads the dictionary's facts; it keeps them
-        // for the runs after it.
+        // The window begins reading the dictionary's facts as it opens and
+        // keeps them (and the tables made of them) for every run: a run
+        // asked for at once waits for the rest of that reading.
+        orv::DictionaryFactsCache facts;
+        facts.prefetch(db.path());
+        gaps.start();
         QElapsedTimer t;
         t.start();
-        orv::HeldRun first = orv::HoldCandidates(db, request, callbacks);
+        orv::HeldRun first = orv::HoldCandidates(db, request, callbacks, &facts.facts(db));
         view.setHeld(first.candidates);
         firstPage(view);
-        report("held_first_run_to_first_page_s", seconds(t));
+        report("held_run_at_open_to_first_page_s", seconds(t));
+        report("held_run_at_open_longest_pause_ms", gaps.longestMs(), 0);
         view.setHeld(nullptr);
         first.candidates.reset();
-        orv::DictionaryFactsCache facts;
-        (void)facts.facts(db);
         gaps.start();
         t.restart();
         orv::HeldRun run = orv::HoldCandidates(db, request, callbacks, &facts.facts(db));

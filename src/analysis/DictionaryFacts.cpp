@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Schema.h"
+#include "Score.h"
 
 #include <QSet>
 
@@ -207,8 +208,40 @@ QList<CharacterFacts> DictionaryFacts::surname(const QString &text) const
     return out;
 }
 
+DictionaryFactsCache::~DictionaryFactsCache()
+{
+    if (m_pending.valid())
+        m_pending.wait();
+}
+
+void DictionaryFactsCache::prefetch(const QString &path)
+{
+    if (m_pending.valid() || (m_path == path && !m_facts.rows().empty()))
+        return;
+    m_pendingPath = path;
+    m_pending = std::async(std::launch::async, [path]() -> std::optional<DictionaryFacts> {
+        try {
+            Database db(path, Database::OpenMode::ReadOnly);
+            DictionaryFacts facts = DictionaryFacts::load(db);
+            // A first context makes the model's pair table, which every
+            // later one shares.
+            (void)ScoreContext({}, ScoreOptions{}, facts.nameModel());
+            return facts;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    });
+}
+
 const DictionaryFacts &DictionaryFactsCache::facts(Database &db)
 {
+    if (m_pending.valid()) {
+        std::optional<DictionaryFacts> read = m_pending.get();
+        if (read) { // another file's facts are replaced below
+            m_facts = std::move(*read);
+            m_path = m_pendingPath;
+        }
+    }
     if (m_path != db.path() || m_facts.rows().empty()) {
         m_facts = DictionaryFacts::load(db);
         m_path = db.path();

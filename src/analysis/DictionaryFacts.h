@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <future>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -59,11 +61,24 @@ private:
 class DictionaryFactsCache
 {
 public:
+    DictionaryFactsCache() = default;
+    ~DictionaryFactsCache(); // waits for a reading begun by prefetch()
+    DictionaryFactsCache(DictionaryFactsCache &&) noexcept = default;
+    DictionaryFactsCache &operator=(DictionaryFactsCache &&) noexcept = default;
+
     [[nodiscard]] const DictionaryFacts &facts(Database &db);
+    // Begins reading the facts of the file at path on a thread of its own
+    // (with a read-only connection of its own), for facts() to take when it
+    // is first asked: a window starts it as it opens, so its first run finds
+    // them read. A reading that fails is forgotten; facts() then reads them
+    // itself and reports what it meets.
+    void prefetch(const QString &path);
 
 private:
     DictionaryFacts m_facts;
     QString m_path; // the data file m_facts was read from
+    std::future<std::optional<DictionaryFacts>> m_pending;
+    QString m_pendingPath;
 };
 
 } // namespace orv

@@ -93,7 +93,7 @@ PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial
     for (size_t i = 0; i < m_characters.size(); ++i)
         indexes[m_characters[i].character].push_back(quint32(i));
     m_pairValues.resize(m_characters.size());
-    for (auto it = context.m_wordValue.cbegin(); it != context.m_wordValue.cend(); ++it) {
+    for (auto it = context.m_wordValue->cbegin(); it != context.m_wordValue->cend(); ++it) {
         const auto firsts = indexes.constFind(char32_t(it.key() >> 32));
         const auto seconds = indexes.constFind(char32_t(it.key() & 0xFFFFFFFFu));
         if (firsts == indexes.cend() || seconds == indexes.cend())

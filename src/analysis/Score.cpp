@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -165,6 +166,59 @@ ScoreOptions scoreOptionsFor(const QStringList &wantedElements, bool fiveGrids)
     return options;
 }
 
+namespace {
+
+// The value of the pairs of characters the model knows: everyday words lose,
+// two characters real people bear together in this order gain, and the
+// reverse of such a name loses (it reads as the name turned round: 仁善 for
+// 善仁). Held-back names are never learned.
+struct PairValues
+{
+    std::shared_ptr<const QHash<quint64, qint32>> table;
+    double seenTop = 0; // the most a borne pair gains
+};
+
+PairValues makePairValues(const NameModel &model)
+{
+    QHash<quint64, qint32> table;
+    for (auto it = model.words().cbegin(); it != model.words().cend(); ++it) {
+        const QList<uint> cs = it.key().toUcs4();
+        const double weight = model.wordWeight(it.key());
+        if (cs.size() == 2 && weight > 0)
+            table.insert(quint64(cs[0]) << 32 | cs[1], -tenThousandths(WordWeight * weight));
+    }
+    const QHash<QString, int> &bearers = model.allBearers();
+    double seenTop = 0;
+    for (auto it = bearers.cbegin(); it != bearers.cend(); ++it) {
+        const QList<uint> cs = it.key().toUcs4();
+        if (cs.size() != 2 || cs[0] == cs[1] || NameModel::isHeldBack(it.key()))
+            continue;
+        table[quint64(cs[0]) << 32 | cs[1]] += tenThousandths(SeenPairWeight * std::log1p(it.value()));
+        seenTop = std::max(seenTop, SeenPairWeight * std::log1p(it.value()));
+        const QString reverse = QString::fromUcs4(&cs[1], 1) + QString::fromUcs4(&cs[0], 1);
+        if (!bearers.contains(reverse) || NameModel::isHeldBack(reverse))
+            table[quint64(cs[1]) << 32 | cs[0]] -= tenThousandths(ReversedWeight);
+    }
+    return {std::make_shared<const QHash<quint64, qint32>>(std::move(table)), seenTop};
+}
+
+// Made once per model: every run and every analysis builds a context, and
+// the table takes tens of milliseconds.
+PairValues pairValuesOf(const std::shared_ptr<const NameModel> &model)
+{
+    static std::mutex guard;
+    static std::weak_ptr<const NameModel> madeFor;
+    static PairValues made;
+    const std::lock_guard lock(guard);
+    if (madeFor.lock() != model) {
+        made = makePairValues(*model);
+        madeFor = model;
+    }
+    return made;
+}
+
+} // namespace
+
 ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOptions &options,
                            std::shared_ptr<const NameModel> model)
     : m_surnameFacts(std::make_shared<const QList<CharacterFacts>>(surname.mid(0, 2))), m_options(options),
@@ -181,27 +235,9 @@ ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOpti
             for (int b = 0; b < 5; ++b)
                 m_toneValue[size_t(a)][size_t(b)] = tenThousandths(m_model->tone(a, b));
         m_themeValue = tenThousandths(ThemeWeight);
-        for (auto it = m_model->words().cbegin(); it != m_model->words().cend(); ++it) {
-            const QList<uint> cs = it.key().toUcs4();
-            const double weight = m_model->wordWeight(it.key());
-            if (cs.size() == 2 && weight > 0)
-                m_wordValue.insert(quint64(cs[0]) << 32 | cs[1], -tenThousandths(WordWeight * weight));
-        }
-        // Two characters real people bear together, in this order (the
-        // reverse of such a name reads as it turned round: 仁善 for 善仁).
-        // Held-back names are never learned.
-        const QHash<QString, int> &bearers = m_model->allBearers();
-        double seenTop = 0;
-        for (auto it = bearers.cbegin(); it != bearers.cend(); ++it) {
-            const QList<uint> cs = it.key().toUcs4();
-            if (cs.size() != 2 || cs[0] == cs[1] || NameModel::isHeldBack(it.key()))
-                continue;
-            m_wordValue[quint64(cs[0]) << 32 | cs[1]] += tenThousandths(SeenPairWeight * std::log1p(it.value()));
-            seenTop = std::max(seenTop, SeenPairWeight * std::log1p(it.value()));
-            const QString reverse = QString::fromUcs4(&cs[1], 1) + QString::fromUcs4(&cs[0], 1);
-            if (!bearers.contains(reverse) || NameModel::isHeldBack(reverse))
-                m_wordValue[quint64(cs[1]) << 32 | cs[0]] -= tenThousandths(ReversedWeight);
-        }
+        const PairValues values = pairValuesOf(m_model);
+        m_wordValue = values.table;
+        const double seenTop = values.seenTop;
         // The best a name can reach: the best pair of characters, a shared
         // theme, two favoured characters and the pair most borne; nothing is
         // cut off at the top.
@@ -279,7 +315,7 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
 
 qint32 ScoreContext::wordValue(char32_t first, char32_t second) const
 {
-    return m_wordValue.value(quint64(first) << 32 | second, 0);
+    return m_wordValue->value(quint64(first) << 32 | second, 0);
 }
 
 qint32 ScoreContext::pairValue(const CharacterPartial &a, const CharacterPartial &b) const

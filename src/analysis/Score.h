@@ -175,7 +175,8 @@ private:
     std::shared_ptr<const NameModel> m_model;
     std::array<std::array<qint32, 5>, 5> m_toneValue{};
     qint32 m_themeValue = 0;
-    QHash<quint64, qint32> m_wordValue; // two characters → the everyday word's value
+    // two characters → the pair's own value (an everyday word, a borne name)
+    std::shared_ptr<const QHash<quint64, qint32>> m_wordValue = std::make_shared<const QHash<quint64, qint32>>();
     double m_pairTop = 0, m_pairMedian = -1, m_singleTop = 0, m_singleMedian = -1;
     int m_surnameNaming1 = 0;
     int m_surnameNaming2 = 0;

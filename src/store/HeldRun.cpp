@@ -147,7 +147,7 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &asked, const Gener
     return run;
 }
 
-std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db)
+std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db, const std::function<const DictionaryFacts &()> &facts)
 {
     if (!Schema::hasTable(db, u"tRun"_s))
         return nullptr;
@@ -181,7 +181,8 @@ std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db)
         return nullptr;
     request.surname = surname->word;
     request.filters = RestoreFilters(db).value_or(GenerationFilters{});
-    auto held = std::make_shared<StoreCandidates>(CandidateStore::build(db, request), token);
+    auto held = std::make_shared<StoreCandidates>(CandidateStore::build(db, request, {}, facts ? &facts() : nullptr),
+                                                  token);
     restoreChosen(db, *held);
     return held;
 }

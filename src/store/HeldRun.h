@@ -3,6 +3,7 @@
 #include "Generator.h"
 #include "StoreCandidates.h"
 
+#include <functional>
 #include <memory>
 
 namespace orv {
@@ -27,7 +28,9 @@ struct HeldRun
                                      const DictionaryFacts *facts = nullptr);
 
 // The held run the file records, made again from its request with the chosen
-// names tName keeps; null when the file records none.
-[[nodiscard]] std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db);
+// names tName keeps; null when the file records none. facts, when given, is
+// asked for the dictionary's facts when there is a run to make.
+[[nodiscard]] std::shared_ptr<StoreCandidates>
+RestoreHeldRun(Database &db, const std::function<const DictionaryFacts &()> &facts = {});
 
 } // namespace orv

@@ -178,6 +178,36 @@ private slots:
         QVERIFY(unknown.isNull(0) && unknown.isNull(1) && unknown.isNull(2));
     }
 
+    // The facts read ahead on a thread are the file's own; read ahead of
+    // another file, or failing, they are read when asked.
+    void factsReadAhead_data()
+    {
+        QTest::addColumn<QString>("ahead"); // the file read ahead, beside the one asked for
+        QTest::newRow("this file") << u"ahead.db"_s;
+        QTest::newRow("another file") << u"other.db"_s;
+        QTest::newRow("a missing file") << u"missing.db"_s;
+    }
+    void factsReadAhead()
+    {
+        QFETCH(QString, ahead);
+        const QTemporaryDir dir;
+        {
+            Database other(dir.filePath(u"other.db"_s), Database::OpenMode::Create);
+            fixture::makeDictionary(other, false);
+            other.exec(u"DELETE FROM tWord WHERE Word='华'"_s);
+        }
+        Database db(dir.filePath(u"ahead.db"_s), Database::OpenMode::Create);
+        fixture::makeDictionary(db, true);
+        DictionaryFactsCache cache;
+        cache.prefetch(dir.filePath(ahead));
+        const DictionaryFacts &facts = cache.facts(db);
+        QCOMPARE(facts.rows().size(), size_t(fixture::rows().size()));
+        QVERIFY(facts.nameReading(u"华"_s));
+        QCOMPARE(facts.nameReading(u"华"_s)->reading, u"huá"_s);
+        QCOMPARE(facts.nameReading(u"涵"_s)->gloss, u"包容"_s); // the second edition's
+        QCOMPARE(&cache.facts(db), &facts);
+    }
+
     void dictionaryFacts_data()
     {
         QTest::addColumn<bool>("secondEdition");

@@ -45,6 +45,8 @@ void Session::start()
 {
     m_copyLock = std::make_unique<CopyLock>(m_dataFile);
     openConnection();
+    // The dictionary's facts are read meanwhile: the first run finds them.
+    m_facts.prefetch(m_dataFile);
     // A file that cannot be written is told once, here; the window then shows
     // the last list and the shortlist but writes nothing.
     try {
@@ -77,7 +79,7 @@ void Session::start()
 void Session::restoreHeldRun()
 {
     try {
-        candidates.setHeld(RestoreHeldRun(db));
+        candidates.setHeld(RestoreHeldRun(db, [this]() -> const DictionaryFacts & { return dictionary(); }));
     } catch (const Error &e) {
         candidates.setHeld(nullptr);
         m_dialogs->showProblem(u"上次生成的名单没能重新列出，请重新生成。"_s, e.message());
