@@ -117,12 +117,7 @@ void createMissingTables(Database &db)
     db.exec(u"CREATE TABLE IF NOT EXISTS tRun (token INTEGER NOT NULL, exclusion TEXT NOT NULL,"
             " nameReadingsOnly INTEGER NOT NULL, fiveGrids INTEGER NOT NULL,"
             " held INTEGER NOT NULL DEFAULT 1) STRICT;"_s);
-    if (!hasColumn(db, u"tRun"_s, u"held"_s))
-        db.exec(u"ALTER TABLE tRun ADD COLUMN held INTEGER NOT NULL DEFAULT 1;"_s);
-    if (!hasColumn(db, u"tRun"_s, u"mode"_s))
-        db.exec(u"ALTER TABLE tRun ADD COLUMN mode INTEGER NOT NULL DEFAULT 2;"
-                "ALTER TABLE tRun ADD COLUMN firstTone INTEGER;"
-                "ALTER TABLE tRun ADD COLUMN secondTone INTEGER;"_s);
+    addRunColumns(db);
     // A candidate table made before names had an order key gains it; its rows
     // (a killed run's leftovers) keep no key and sort by their texts.
     // Likewise the score (0–100) of a table made before names had one.
@@ -197,6 +192,16 @@ bool hasColumn(Database &db, const QString &table, const QString &column)
     columns.bind(1, table);
     columns.bind(2, column);
     return columns.step() && columns.int64(0) > 0;
+}
+
+void addRunColumns(Database &db)
+{
+    if (!hasColumn(db, u"tRun"_s, u"held"_s))
+        db.exec(u"ALTER TABLE tRun ADD COLUMN held INTEGER NOT NULL DEFAULT 1;"_s);
+    if (!hasColumn(db, u"tRun"_s, u"mode"_s))
+        db.exec(u"ALTER TABLE tRun ADD COLUMN mode INTEGER NOT NULL DEFAULT 2;"
+                "ALTER TABLE tRun ADD COLUMN firstTone INTEGER;"
+                "ALTER TABLE tRun ADD COLUMN secondTone INTEGER;"_s);
 }
 
 qint64 startRun(Database &db)

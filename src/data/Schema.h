@@ -44,6 +44,10 @@ void createMissingTables(Database &db);
 // (in the caller's transaction); 0 for a file without tRun.held, whose runs
 // are told apart by their rows.
 qint64 startRun(Database &db);
+// Gives a tRun an older version made the columns a held run records (its
+// request, mode and tones); they read as the any-combination run such a file
+// could hold.
+void addRunColumns(Database &db);
 // A token for a run, never 0.
 [[nodiscard]] qint64 newRunToken();
 // The token of the run the file holds now, 0 for none.

@@ -34,8 +34,9 @@ struct GenerationRequest
     // elements, and the five grids only when this is set (folk reckoning).
     bool fiveGridsInScore = false;
     int firstTone = 2;         // 0–4; by-tone modes
-    // By-tones mode: the second tone box's text, read again before every first
-    // character, so a change during a run applies to the characters that follow.
+    // By-tones mode: the second tone box's text. The table writer (Generate)
+    // reads it again before every first character, so a change during a run
+    // applies to the characters that follow; a held run reads it once.
     std::function<QString()> secondToneText;
 };
 

@@ -125,22 +125,19 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &asked, const Gener
     run.result.rows = store.size();
     const qint64 token = Schema::newRunToken();
     // A file from before held runs (told at start) serves the run; only a
-    // second copy cannot make it again.
+    // second copy cannot make it again. One from before the runs by tones
+    // were held gains the columns of their record.
     if (Schema::hasTable(db, u"tRun"_s)) {
         Transaction tx(db);
+        Schema::addRunColumns(db);
         db.exec(u"DELETE FROM tRun"_s);
         const bool byTone = request.mode != GenerationMode::AnyCombination;
-        if (Schema::hasColumn(db, u"tRun"_s, u"mode"_s))
-            db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids, mode, firstTone, secondTone)"
-                    " VALUES(?,?,?,?,?,?,?)"_s,
-                    {token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
-                     request.fiveGridsInScore ? 1 : 0, int(request.mode),
-                     byTone ? QVariant(request.firstTone) : QVariant(),
-                     secondTone ? QVariant(*secondTone) : QVariant()});
-        else if (!byTone) // a file from before knows any-combination runs only
-            db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids) VALUES(?,?,?,?)"_s,
-                    {token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
-                     request.fiveGridsInScore ? 1 : 0});
+        db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids, held, mode, firstTone, secondTone)"
+                " VALUES(?,?,?,?,1,?,?,?)"_s,
+                {token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
+                 request.fiveGridsInScore ? 1 : 0, int(request.mode),
+                 byTone ? QVariant(request.firstTone) : QVariant(),
+                 secondTone ? QVariant(*secondTone) : QVariant()});
         tx.commit();
     }
     run.candidates = std::make_shared<StoreCandidates>(std::move(store), token);

@@ -157,24 +157,33 @@ private slots:
     {
         QTest::addColumn<orv::GenerationRequest>("request");
         QTest::addColumn<QString>("change");
-        QTest::newRow("as it was") << anyCombination() << QString();
-        QTest::newRow("every box clear") << request(GenerationMode::AnyCombination) << QString();
+        QTest::addColumn<bool>("olderRecord"); // tRun as a version before held runs by tones made it
+        QTest::newRow("as it was") << anyCombination() << QString() << false;
+        QTest::newRow("every box clear") << request(GenerationMode::AnyCombination) << QString() << false;
         QTest::newRow("a character added before the others")
             << anyCombination()
             << u"INSERT INTO tWord(ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,common,nameReading)"
-               " VALUES(100,'阿','ā',1,'a',7,'0','','0','水',1,1)"_s;
+               " VALUES(100,'阿','ā',1,'a',7,'0','','0','水',1,1)"_s
+            << false;
+        QTest::newRow("two by tones") << request(GenerationMode::TwoByTones, 1, u"1"_s) << QString() << false;
+        QTest::newRow("two by tones, an older record")
+            << request(GenerationMode::TwoByTones, 1, u"1"_s) << QString() << true;
     }
     void restoredFromTheRecord()
     {
         QFETCH(orv::GenerationRequest, request);
         QFETCH(QString, change);
+        QFETCH(bool, olderRecord);
+        if (olderRecord)
+            m_held.exec(u"ALTER TABLE tRun DROP COLUMN secondTone; ALTER TABLE tRun DROP COLUMN firstTone;"
+                        " ALTER TABLE tRun DROP COLUMN mode;"_s);
         orv::HeldRun run = orv::HoldCandidates(m_held, request);
         CandidateView first(&m_held);
         first.setHeld(run.candidates);
         first.open();
         choose(first, {u"安丹"_s, u"丹安"_s});
         const QStringList before = listed(first);
-        QVERIFY(before.size() > 20);
+        QVERIFY(before.size() > (request.mode == GenerationMode::AnyCombination ? 20 : 2));
         if (!change.isEmpty())
             m_held.exec(change);
 
