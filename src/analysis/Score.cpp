@@ -26,7 +26,7 @@ constexpr double SameSyllablePenalty = 5;
 constexpr double ThreeAlikePenalty = 4;
 constexpr double PronunciationFloor = -50;
 constexpr double OtherSexPenalty = 15;     // per character, when a sex is wanted
-constexpr double MixedSexPenalty = 3;      // a boy's and a girl's character, none wanted
+constexpr double MixedSexPenalty = 8;      // a boy's and a girl's character, none wanted
 constexpr double NoSexPenalty = 4;         // a sex wanted, and no character of it
 constexpr double ElementPenalty = 8;       // per character without a wanted element
 
