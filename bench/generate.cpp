@@ -6,6 +6,7 @@
 // best-first order of the rows of mode B and of mode C, beside SQLite's own
 // ORDER BY of the same rows.
 // Prints "name: value" lines.
+#include "BenchUtil.h"
 #include "CandidateQuery.h"
 #include "CandidateView.h"
 #include "Database.h"
@@ -38,24 +39,6 @@ void print(const QString &name, const QString &value)
 void print(const QString &name, double value, int decimals = 3)
 {
     print(name, QString::number(value, 'f', decimals));
-}
-
-// Peak RSS since the last reset, in MB (Linux).
-void resetPeakRss()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-double peakRssMb()
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
 }
 
 void removeDb(const QString &path)

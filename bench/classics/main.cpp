@@ -3,7 +3,9 @@
 #include "BenchUtil.h"
 #include "ClassicsCommand.h"
 #include "ClassicsGeneration.h"
+#include "CandidateView.h"
 #include "Database.h"
+#include "DictionaryFacts.h"
 #include "PoemTable.h"
 
 #include <QCoreApplication>
@@ -46,8 +48,9 @@ int main(int argc, char **argv)
         std::printf("classics %s s: %.3f\n", args.join(u' ').toUtf8().constData(), seconds(timer));
     }
 
-    // The window's 诗词取名 for 欧阳 over every book, on a copy of the file:
-    // reading the lines, then writing the candidates and their sources.
+    // The window's 诗词取名 for 欧阳 over every book, on a copy of the file,
+    // the dictionary's facts read before (as the window reads them when it
+    // opens): reading the lines, holding the names, their first page.
     QTemporaryDir dir;
     const QString copy = dir.filePath(u"data.db"_s);
     if (!QFile::copy(path, copy))
@@ -59,6 +62,8 @@ int main(int argc, char **argv)
     request.filters.commonOnly = true;
     request.characters = 2;
     const orv::classics::Lexicon lexicon = orv::classics::Lexicon::load(orv::classics::Lexicon::defaultPath());
+    const orv::DictionaryFacts facts = orv::DictionaryFacts::load(target);
+    resetPeakRss();
     QElapsedTimer timer;
     timer.start();
     double readSeconds = 0;
@@ -67,9 +72,17 @@ int main(int argc, char **argv)
         if (read == total)
             readSeconds = seconds(timer);
     };
-    const orv::classics::ClassicsResult result = orv::classics::GenerateFromClassics(target, request, lexicon, callbacks);
-    report("generate_ouyang_all_books_rows", double(result.rows), 0);
+    const orv::HeldRun run = orv::classics::HoldClassics(target, request, lexicon, callbacks, &facts);
+    orv::CandidateQuery table;
+    if (!run.candidates->list(table, {}))
+        return 1;
+    QStringList firstPage;
+    for (qint64 p = 0; p < std::min<qint64>(40, run.candidates->listedCount()); ++p)
+        firstPage << run.candidates->listedRow(p).name;
+    report("generate_ouyang_all_books_rows", double(run.result.rows), 0);
     report("generate_ouyang_all_books_read_s", readSeconds);
-    report("generate_ouyang_all_books_s", seconds(timer));
+    report("generate_ouyang_all_books_to_first_page_s", seconds(timer));
+    report("generate_ouyang_all_books_peak_rss_mb", peakRssMb(), 0);
+    std::printf("first_page: %s\n", qPrintable(firstPage.mid(0, 12).join(u' ')));
     return 0;
 }

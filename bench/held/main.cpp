@@ -39,13 +39,6 @@ using orv::CandidateView;
 
 namespace {
 
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 // The longest time between two progress calls (or pumps) of one step.
 class Gaps
 {

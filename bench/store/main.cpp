@@ -32,32 +32,6 @@ using Order = orv::CandidateStore::Order;
 
 namespace {
 
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-// The peak since the last resetPeak() (Linux keeps it as VmHWM), in MB.
-double peakSinceResetMb()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // A progress callback that keeps the longest wait between two reports (the
 // start and the end count as reports).
 class ProgressGaps
@@ -151,7 +125,7 @@ void benchStore(const QString &prefix, orv::Database &db, const orv::GenerationR
 
     for (const OrderInfo &o : Orders) {
         const QString name = QLatin1StringView(o.name);
-        resetPeak(); // every other order is let go by now
+        resetPeakRss(); // every other order is let go by now
         t.restart();
         ProgressGaps gaps;
         store.prepareOrder(o.order, gaps.progress()); // with progress, as the window asks
@@ -161,7 +135,7 @@ void benchStore(const QString &prefix, orv::Database &db, const orv::GenerationR
         if (rssGoal) {
             figure(prefix, (u"store_peak_rss_after_"_s + name + u"_mb"_s).toLatin1().constData(), peakRssMb(), 0);
             figure(prefix, (u"store_peak_rss_with_only_"_s + name + u"_mb"_s).toLatin1().constData(),
-                   peakSinceResetMb(), 0);
+                   peakRssMb(), 0);
         }
         t.restart();
         for (int i = 0; i < 1000; ++i)

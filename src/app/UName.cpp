@@ -367,7 +367,9 @@ void TFName::suiDBGrid1CellClick()
             guarded([this] { showAnalysis(); });
     });
     m_browser->showDetails();
-    m_poemSource->showCandidate(adoConnData, ADOQuery2.hasCurrentRow() ? ADOQuery2.currentRow().id : 0);
+    const bool listed = ADOQuery2.hasCurrentRow() && ADOQuery2.held();
+    const orv::CandidateRow row = listed ? ADOQuery2.currentRow() : orv::CandidateRow();
+    m_poemSource->showCandidate(adoConnData, row.name, listed ? ADOQuery2.held()->foundIn(row.id) : std::nullopt);
 }
 
 void TFName::suiDBGrid1DblClick()

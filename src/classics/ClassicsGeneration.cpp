@@ -23,7 +23,6 @@ namespace {
 // The pump and the stop are seen this often: a line of the classics takes
 // microseconds, a written row about as long.
 constexpr qint64 LinesPerStep = 4096;
-constexpr qint64 RowsPerStep = 4096;
 
 // The dictionary row each character takes at a position, by its tWord ID.
 using Choice = QHash<QString, int>;
@@ -67,8 +66,9 @@ std::pair<QString, QString> splitGiven(const QString &given)
 class Finder
 {
 public:
-    Finder(Database &db, const ClassicsRequest &request, const Lexicon &lexicon, const ClassicsCallbacks &callbacks)
-        : m_db(db), m_request(request), m_lexicon(lexicon), m_cb(callbacks)
+    Finder(Database &db, const ClassicsRequest &request, const Lexicon &lexicon, const ClassicsCallbacks &callbacks,
+           const DictionaryFacts *facts)
+        : m_db(db), m_request(request), m_lexicon(lexicon), m_cb(callbacks), m_known(facts)
     {
     }
 
@@ -83,7 +83,10 @@ public:
         if (m_cb.surnameResolved)
             m_cb.surnameResolved(result.surname);
 
-        const DictionaryFacts facts = DictionaryFacts::load(m_db);
+        DictionaryFacts loaded;
+        if (!m_known)
+            loaded = DictionaryFacts::load(m_db);
+        const DictionaryFacts &facts = m_known ? *m_known : loaded;
         const GenerationFilters &filters = m_request.filters;
         const QString rows = rowClause(m_request.exclusion, m_request.nameReadingsOnly, filters.commonOnly);
         m_first = chooseRows(m_db, facts, rows, filters, 1);
@@ -107,8 +110,7 @@ public:
             collector.add(row, picks);
         }, result.stopped);
 
-        const ScoreOptions options = runScoreOptions(m_request.filters, m_request.exclusion, m_request.fiveGridsInScore);
-        result.names = rank(collector.names(), facts, ScoreContext(facts.surname(result.surname.word), options, facts.nameModel()));
+        result.names = rank(collector.names(), facts, scoreContext(m_request, facts, result.surname));
         return result;
     }
 
@@ -228,6 +230,7 @@ private:
     const ClassicsRequest &m_request;
     const Lexicon &m_lexicon;
     const ClassicsCallbacks &m_cb;
+    const DictionaryFacts *m_known;
     Choice m_first;
     std::array<QSet<int>, 2> m_passing; // every row passing each position's conditions
     Choice m_second;
@@ -235,85 +238,105 @@ private:
     bool m_pairs = true;
 };
 
-// One candidate row of tName, as the other modes write it: the texts joined,
-// the strokes and marks added.
-const QString InsertPair =
-    u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey,score)"
-    " SELECT coalesce(a.Word,'')||b.Word, coalesce(a.PY,'')||b.PY, coalesce(CAST(a.YD AS TEXT),'')||CAST(b.YD AS TEXT),"
-    " coalesce(a.PY1,'')||b.PY1, coalesce(a.wuxing,'')||b.wuxing, coalesce(a.strokes,0)+b.strokes,"
-    " coalesce(a.fnORln,'')||b.fnORln, coalesce(a.sex,'')||b.sex, coalesce(a.xiong,'')+b.xiong, ?3, ?4"
-    " FROM tWord a, tWord b WHERE a.ID=?1 AND b.ID=?2"_s;
-const QString InsertSingle =
-    u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey,score)"
-    " SELECT coalesce(Word,''), coalesce(PY,''), coalesce(CAST(YD AS TEXT),''), coalesce(PY1,''),"
-    " coalesce(wuxing,''), strokes, coalesce(fnORln,''), coalesce(sex,''), nullif(coalesce(xiong,''),''), ?2, ?3"
-    " FROM tWord WHERE ID=?1"_s;
-
 } // namespace
 
 ClassicsNames findClassicsNames(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
-                                const ClassicsCallbacks &callbacks)
+                                const ClassicsCallbacks &callbacks, const DictionaryFacts *facts)
 {
-    return Finder(db, request, lexicon, callbacks).run();
+    return Finder(db, request, lexicon, callbacks, facts).run();
 }
 
-ClassicsResult GenerateFromClassics(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
-                                    const ClassicsCallbacks &callbacks)
+namespace {
+
+ClassicsRequest classicsRequestOf(const RunRecord &record)
 {
-    const ClassicsNames found = findClassicsNames(db, request, lexicon, callbacks);
-    ClassicsResult result{found.surname, 0, found.lines, found.stopped};
+    ClassicsRequest r;
+    r.surname = record.request.surname;
+    r.exclusion = record.request.exclusion;
+    r.nameReadingsOnly = record.request.nameReadingsOnly;
+    r.filters = record.request.filters;
+    r.fiveGridsInScore = record.request.fiveGridsInScore;
+    r.book = record.book;
+    r.characters = record.characters;
+    return r;
+}
+
+// The names found, held as a list in their order, each with its line.
+CandidateStore storeOf(Database &db, const ClassicsRequest &request, const ClassicsNames &found,
+                       const DictionaryFacts &facts)
+{
+    std::vector<CandidateStore::ListedName> names;
+    names.reserve(size_t(found.names.size()));
+    for (const ClassicsName &n : found.names)
+        names.push_back({n.firstId, n.secondId, {n.found.source.id, n.found.lines}});
+    return CandidateStore::fromList(db, names, scoreContext(request, facts, found.surname), facts);
+}
+
+} // namespace
+
+ScoreContext scoreContext(const ClassicsRequest &request, const DictionaryFacts &facts, const SurnameRecord &surname)
+{
+    return ScoreContext(facts.surname(surname.word),
+                        runScoreOptions(request.filters, request.exclusion, request.fiveGridsInScore), facts.nameModel());
+}
+
+HeldRun HoldClassics(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
+                     const ClassicsCallbacks &callbacks, const DictionaryFacts *known)
+{
+    DictionaryFacts loaded;
+    if (!known)
+        loaded = DictionaryFacts::load(db);
+    const DictionaryFacts &facts = known ? *known : loaded;
+    const ClassicsNames found = findClassicsNames(db, request, lexicon, callbacks, &facts);
     {
         // As in the other modes: the surname, the filters and the emptied
-        // candidates are committed before the fill.
+        // candidates are committed before the names are listed.
         Transaction setUp(db);
         SaveSurname(db, found.surname);
         SaveFilters(db, request.filters);
         Schema::startRun(db);
         setUp.commit();
     }
-    Transaction fill(db);
-    Statement pair = db.prepare(InsertPair);
-    Statement single = db.prepare(InsertSingle);
-    Statement source = db.prepare(u"INSERT INTO tNameSource(id, Name, poem, lines) VALUES(?,?,?,?)"_s);
-    const qint64 total = found.names.size();
-    for (const ClassicsName &n : found.names) {
-        if (n.secondId)
-            pair.bindAll({n.firstId, n.secondId, n.pyKey, n.score}).exec();
-        else
-            single.bindAll({n.firstId, n.pyKey, n.score}).exec();
-        source.bindAll({db.lastInsertRowId(), n.found.pick.given, n.found.source.id, n.found.lines}).exec();
-        if (++result.rows % RowsPerStep == 0) {
-            if (callbacks.rowsWritten)
-                callbacks.rowsWritten(result.rows, total);
-            if (callbacks.pump)
-                callbacks.pump();
-            // A stop while the lines were read writes every name they gave.
-            if (!found.stopped && callbacks.stopRequested && callbacks.stopRequested()) {
-                result.stopped = true;
-                break;
-            }
-        }
-    }
+    HeldRun run;
+    run.result.surname = found.surname;
+    run.result.stopped = found.stopped;
+    CandidateStore store = storeOf(db, request, found, facts);
+    run.result.rows = store.size();
     if (callbacks.rowsWritten)
-        callbacks.rowsWritten(result.rows, total);
-    fill.commit();
-    return result;
+        callbacks.rowsWritten(run.result.rows, run.result.rows);
+    RunRecord record;
+    record.token = Schema::newRunToken();
+    record.request.exclusion = request.exclusion;
+    record.request.nameReadingsOnly = request.nameReadingsOnly;
+    record.request.fiveGridsInScore = request.fiveGridsInScore;
+    record.fromClassics = true;
+    record.book = request.book;
+    record.characters = request.characters;
+    RecordHeldRun(db, record);
+    run.candidates = std::make_shared<StoreCandidates>(std::move(store), record.token);
+    return run;
 }
 
-std::optional<CandidateSource> candidateSource(Database &db, qint64 candidateId)
+CandidateStore RemakeClassics(Database &db, const RunRecord &record, const Lexicon &lexicon,
+                              const DictionaryFacts *known)
 {
-    // A file made before names had sources, or without the classics, has none.
-    Statement tables = db.prepare(
-        u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('tNameSource', 'tPoem')"_s);
-    if (!tables.step() || tables.int64(0) != 2)
+    DictionaryFacts loaded;
+    if (!known)
+        loaded = DictionaryFacts::load(db);
+    const DictionaryFacts &facts = known ? *known : loaded;
+    const ClassicsRequest request = classicsRequestOf(record);
+    return storeOf(db, request, findClassicsNames(db, request, lexicon, {}, &facts), facts);
+}
+
+std::optional<CandidateSource> sourceOf(Database &db, const QString &given, const FoundIn &found)
+{
+    if (!hasPoemTable(db))
         return std::nullopt;
-    Statement st = db.prepare(u"SELECT s.Name, s.lines, p.id, p.book, p.title, p.author, p.line FROM tNameSource s"
-                              " JOIN tName t ON t.id = s.id AND t.Name = s.Name"
-                              " JOIN tPoem p ON p.id = s.poem WHERE s.id = ?"_s);
-    st.bind(1, candidateId);
+    Statement st = db.prepare(u"SELECT id, book, title, author, line FROM tPoem WHERE id = ?"_s);
+    st.bind(1, found.line);
     if (!st.step())
         return std::nullopt;
-    CandidateSource source{st.text(0), {st.int64(2), st.text(3), st.text(4), st.text(5), st.text(6)}, int(st.int64(1))};
+    CandidateSource source{given, {st.int64(0), st.text(1), st.text(2), st.text(3), st.text(4)}, found.lines};
     // The lines may have been rebuilt since the run: a line without the name is no source.
     if (namePositions(source.line.line, source.given).first < 0)
         return std::nullopt;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "GenerationFilters.h"
+#include "HeldRun.h"
 #include "LineNames.h"
+#include "Score.h"
 #include "Surname.h"
 
 #include <QList>
@@ -12,7 +14,8 @@
 
 namespace orv {
 class Database;
-}
+class DictionaryFacts;
+} // namespace orv
 
 namespace orv::classics {
 
@@ -37,7 +40,7 @@ struct ClassicsCallbacks
     std::function<void(const QString &book)> bookStarted;
     // Lines read of all the lines to read.
     std::function<void(qint64 read, qint64 total)> linesRead;
-    // Candidates written of all the run found.
+    // Candidates listed of all the run found (once, at the end).
     std::function<void(qint64 written, qint64 total)> rowsWritten;
     // Lets the window live; called every few thousand lines or rows.
     std::function<void()> pump;
@@ -73,35 +76,38 @@ struct ClassicsNames
 // wanted elements a name must hold one). A character comes in one reading:
 // its name reading when that one passes, else its first reading that does.
 // Throws orv::Error when the surname is unknown or the file has no tPoem.
+// facts, when given, are the dictionary's facts read before.
 [[nodiscard]] ClassicsNames findClassicsNames(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
-                                              const ClassicsCallbacks &callbacks = {});
+                                              const ClassicsCallbacks &callbacks = {},
+                                              const DictionaryFacts *facts = nullptr);
 
-struct ClassicsResult
-{
-    SurnameRecord surname;
-    qint64 rows = 0;  // candidates written
-    qint64 lines = 0; // lines read
-    bool stopped = false;
-};
+// The score of the request's names, as the run ranks and lists them.
+[[nodiscard]] ScoreContext scoreContext(const ClassicsRequest &request, const DictionaryFacts &facts,
+                                        const SurnameRecord &surname);
 
-// The "诗词取名" run: finds the names, stores the surname and the filters and
-// empties the candidates (committed at once), then writes the names to tName
-// best first, each with its source in tNameSource, in one transaction
-// committed at the end or at a stop. A stop while the lines are read writes
-// all the names found so far; one while the rows are written keeps those
-// written.
-ClassicsResult GenerateFromClassics(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
-                                    const ClassicsCallbacks &callbacks = {});
+// The "诗词取名" run, held like the others: finds the names, stores the
+// surname and the filters and empties the candidates (committed at once),
+// holds the names in memory in the order found (best first), each with its
+// line, and records the request in tRun so that the names can be made again
+// at the next start. A stop while the lines are read keeps the names found
+// so far. tName stays empty until a name is chosen.
+[[nodiscard]] HeldRun HoldClassics(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
+                                   const ClassicsCallbacks &callbacks = {}, const DictionaryFacts *facts = nullptr);
 
-// The source of a candidate the run wrote: the line, the given name and the
-// number of lines offering it; nothing for a row without one (another mode's
-// row, or a row of a later run that reused the id).
+// The names of a recorded run made again (RestoreHeldRun's remakeList).
+[[nodiscard]] CandidateStore RemakeClassics(Database &db, const RunRecord &record, const Lexicon &lexicon,
+                                            const DictionaryFacts *facts = nullptr);
+
+// The source of a name from the classics: the line, the given name and the
+// number of lines offering it.
 struct CandidateSource
 {
     QString given;
     PoemRow line;
     int lines = 0;
 };
-[[nodiscard]] std::optional<CandidateSource> candidateSource(Database &db, qint64 candidateId);
+// The source of a given name found in a line; nothing when the file's lines
+// were rebuilt since and that line no longer holds the name.
+[[nodiscard]] std::optional<CandidateSource> sourceOf(Database &db, const QString &given, const FoundIn &found);
 
 } // namespace orv::classics

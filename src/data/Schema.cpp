@@ -202,6 +202,9 @@ void addRunColumns(Database &db)
         db.exec(u"ALTER TABLE tRun ADD COLUMN mode INTEGER NOT NULL DEFAULT 2;"
                 "ALTER TABLE tRun ADD COLUMN firstTone INTEGER;"
                 "ALTER TABLE tRun ADD COLUMN secondTone INTEGER;"_s);
+    if (!hasColumn(db, u"tRun"_s, u"book"_s)) // names from the classics
+        db.exec(u"ALTER TABLE tRun ADD COLUMN book TEXT;"
+                "ALTER TABLE tRun ADD COLUMN characters INTEGER;"_s);
 }
 
 qint64 startRun(Database &db)

@@ -119,37 +119,9 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
         return stopped();
 
     QHash<qint64, quint16> indexById;
-    Statement rows = db.prepare(DictionaryRows);
-    Statement count = db.prepare(u"SELECT count(*) FROM tWord"_s);
-    const qint64 expected = count.step() ? std::max<qint64>(1, count.int64(0)) : 1;
-    while (rows.step()) {
-        if (store.m_rows.size() >= NoSecond)
-            throw Error(u"词典的行数超过了候选名存储的上限（65535行）"_s);
-        if (store.m_rows.size() % 512 == 511
-            && stop(300 + int(std::min<qint64>(400, qint64(store.m_rows.size()) * 400 / expected))))
-            return stopped();
-        Row r;
-        r.id = rows.int64(0);
-        r.word = rows.text(1);
-        r.py = rows.text(2);
-        QString *texts[] = {&r.yd, &r.py1, &r.wuxing, nullptr, &r.fnORln, &r.sex, &r.xiong};
-        for (int f = 0; f < Row::FieldCount; ++f) {
-            const int column = 3 + f;
-            if (rows.isNull(column))
-                r.nulls |= quint8(1u << f);
-            else if (texts[f])
-                *texts[f] = rows.text(column);
-            else
-                r.strokes = int(rows.int64(column));
-        }
-        r.wanted = wanted.isEmpty() || holdsWantedElement(r.wuxing, wanted);
-        if (const CharacterFacts *f = facts.byId(int(r.id))) {
-            r.partial = store.m_score.partial(*f);
-            r.partial.facts = nullptr; // the facts go at the end of the build
-        }
-        indexById.insert(r.id, quint16(store.m_rows.size()));
-        store.m_rows.push_back(std::move(r));
-    }
+    if (!store.readRows(db, wanted, facts, indexById,
+                        [&stop](int permille) { return !stop(300 + permille * 400 / 1000); }))
+        return stopped();
     if (stop(700))
         return stopped();
 
@@ -180,16 +152,123 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
     // A wanted first row takes every second; the others only the wanted
     // ones (a pair needs a wanted element in either character). A first row
     // of one character is itself the candidate, when wanted.
-    for (quint16 f : store.m_firsts) {
-        store.m_blockStart.push_back(store.m_size);
+    for (quint16 f : store.m_firsts)
         store.m_blockList.push_back(store.m_rows[f].wanted ? 0 : 1);
-        store.m_size += qint64(store.secondsOf(store.m_blockList.size() - 1).size());
-    }
-    store.m_blockStart.push_back(store.m_size);
-    store.m_chosen = CandidateSet(store.m_size);
+    store.layBlocks();
     if (stop(1000))
         return stopped();
     return store;
+}
+
+bool CandidateStore::readRows(Database &db, const QStringList &wanted, const DictionaryFacts &facts,
+                              QHash<qint64, quint16> &indexById, const std::function<bool(int)> &progress)
+{
+    Statement rows = db.prepare(DictionaryRows);
+    Statement count = db.prepare(u"SELECT count(*) FROM tWord"_s);
+    const qint64 expected = count.step() ? std::max<qint64>(1, count.int64(0)) : 1;
+    while (rows.step()) {
+        if (m_rows.size() >= NoSecond)
+            throw Error(u"词典的行数超过了候选名存储的上限（65535行）"_s);
+        if (progress && m_rows.size() % 512 == 511
+            && !progress(int(std::min<qint64>(1000, qint64(m_rows.size()) * 1000 / expected))))
+            return false;
+        Row r;
+        r.id = rows.int64(0);
+        r.word = rows.text(1);
+        r.py = rows.text(2);
+        QString *texts[] = {&r.yd, &r.py1, &r.wuxing, nullptr, &r.fnORln, &r.sex, &r.xiong};
+        for (int f = 0; f < Row::FieldCount; ++f) {
+            const int column = 3 + f;
+            if (rows.isNull(column))
+                r.nulls |= quint8(1u << f);
+            else if (texts[f])
+                *texts[f] = rows.text(column);
+            else
+                r.strokes = int(rows.int64(column));
+        }
+        r.wanted = wanted.isEmpty() || holdsWantedElement(r.wuxing, wanted);
+        if (const CharacterFacts *f = facts.byId(int(r.id))) {
+            r.partial = m_score.partial(*f);
+            r.partial.facts = nullptr; // the facts go at the end of the build
+        }
+        indexById.insert(r.id, quint16(m_rows.size()));
+        m_rows.push_back(std::move(r));
+    }
+    return true;
+}
+
+void CandidateStore::layBlocks()
+{
+    m_blockStart.clear();
+    m_size = 0;
+    for (size_t block = 0; block < m_firsts.size(); ++block) {
+        m_blockStart.push_back(m_size);
+        m_size += qint64(secondsOf(block).size());
+    }
+    m_blockStart.push_back(m_size);
+    m_chosen = CandidateSet(m_size);
+}
+
+CandidateStore CandidateStore::fromList(Database &db, const std::vector<ListedName> &names, const ScoreContext &score,
+                                        const DictionaryFacts &facts)
+{
+    CandidateStore store;
+    store.m_list = true;
+    store.m_score = score;
+    QHash<qint64, quint16> indexById;
+    (void)store.readRows(db, {}, facts, indexById);
+    // The names as pairs of row indexes, in dictionary order: by the first
+    // row, one character before two, then by the second row.
+    struct Entry
+    {
+        quint16 first, second;
+        quint32 place; // in the list
+    };
+    std::vector<Entry> entries;
+    entries.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto first = indexById.constFind(names[i].firstId);
+        const auto second = names[i].secondId ? indexById.constFind(names[i].secondId) : indexById.cend();
+        if (first == indexById.cend() || (names[i].secondId && second == indexById.cend()))
+            continue;
+        entries.push_back({*first, second == indexById.cend() ? NoSecond : *second, quint32(i)});
+    }
+    const auto key = [](const Entry &e) { return std::pair(e.first, e.second == NoSecond ? -1 : int(e.second)); };
+    std::stable_sort(entries.begin(), entries.end(), [&key](const Entry &x, const Entry &y) { return key(x) < key(y); });
+    store.m_lists.clear();
+    bool singles = false, pairs = false;
+    for (const Entry &e : entries) {
+        if (store.m_firsts.empty() || store.m_firsts.back() != e.first) {
+            store.m_firsts.push_back(e.first);
+            store.m_blockList.push_back(quint32(store.m_lists.size()));
+            store.m_lists.emplace_back();
+        }
+        store.m_lists.back().push_back(e.second);
+        (e.second == NoSecond ? singles : pairs) = true;
+    }
+    store.m_single = singles && !pairs;
+    store.m_mixed = singles && pairs;
+    store.layBlocks();
+    // The sources by candidate, and the list's order over the candidates.
+    store.m_found.resize(entries.size());
+    std::vector<std::pair<quint32, quint32>> byPlace; // place in the list, candidate
+    byPlace.reserve(entries.size());
+    for (size_t c = 0; c < entries.size(); ++c) {
+        store.m_found[c] = names[entries[c].place].found;
+        byPlace.emplace_back(entries[c].place, quint32(c));
+    }
+    std::sort(byPlace.begin(), byPlace.end());
+    store.m_foundOrder.reserve(byPlace.size());
+    for (const auto &[place, candidate] : byPlace)
+        store.m_foundOrder.push_back(candidate);
+    return store;
+}
+
+std::optional<FoundIn> CandidateStore::foundIn(qint64 candidate) const
+{
+    if (candidate < 0 || candidate >= qint64(m_found.size()))
+        return std::nullopt;
+    return m_found[size_t(candidate)];
 }
 
 size_t CandidateStore::blockOf(qint64 candidate) const
@@ -293,6 +372,10 @@ void CandidateStore::keepBlocks(qsizetype blocks)
     m_blockStart.resize(size_t(blocks) + 1);
     m_blockList.resize(size_t(blocks));
     m_chosen = CandidateSet(m_size);
+    if (!m_found.empty()) { // a list's sources and order keep the candidates left
+        m_found.resize(size_t(m_size));
+        std::erase_if(m_foundOrder, [this](quint32 c) { return c >= m_size; });
+    }
     for (int o = 0; o < OrderCount; ++o)
         releaseOrder(Order(o));
 }

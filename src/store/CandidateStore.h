@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Generator.h"
+#include "HeldCandidates.h"
 #include "PermilleProgress.h"
 #include "Score.h"
 
@@ -93,8 +94,9 @@ class CandidateStore
 {
 public:
     // The orders the grid offers; each after the key, dictionary order.
-    enum class Order { Pinyin, Name, Tones, Elements, Strokes, ScoreBestFirst, TonelessPinyin, Mark };
-    static constexpr int OrderCount = 8;
+    // Found: the order of a given list (fromList); dictionary order else.
+    enum class Order { Pinyin, Name, Tones, Elements, Strokes, ScoreBestFirst, TonelessPinyin, Mark, Found };
+    static constexpr int OrderCount = 9;
 
     // Called now and then with the share done in thousandths; false stops.
     using Progress = PermilleProgress;
@@ -112,6 +114,23 @@ public:
     [[nodiscard]] static CandidateStore build(Database &db, const GenerationRequest &request,
                                               const Progress &progress = {},
                                               const DictionaryFacts *facts = nullptr);
+    // A name of a given list: its dictionary rows (tWord IDs; secondId 0 for
+    // one character) and the line it was found in.
+    struct ListedName
+    {
+        int firstId = 0;
+        int secondId = 0;
+        FoundIn found;
+    };
+    // Holds the names of a list (the classics' run) as candidates: numbered in
+    // dictionary order like a run's, the list's own order kept as
+    // Order::Found. A name whose rows the dictionary lacks is left out.
+    [[nodiscard]] static CandidateStore fromList(Database &db, const std::vector<ListedName> &names,
+                                                 const ScoreContext &score, const DictionaryFacts &facts);
+    // Where a listed candidate was found; nothing for a run's candidates.
+    [[nodiscard]] std::optional<FoundIn> foundIn(qint64 candidate) const;
+    [[nodiscard]] bool isList() const { return m_list; }
+
     // The build was told to stop: the store holds nothing.
     [[nodiscard]] bool stopped() const { return m_stopped; }
 
@@ -142,7 +161,9 @@ public:
     // The candidate at a position of a prepared order.
     [[nodiscard]] qint64 candidateAt(Order order, qint64 position) const
     {
-        return order == Order::Pinyin ? position : qint64(m_orders[size_t(order)][size_t(position)]);
+        if (order == Order::Pinyin || (order == Order::Found && m_foundOrder.empty()))
+            return position;
+        return qint64(order == Order::Found ? m_foundOrder[size_t(position)] : m_orders[size_t(order)][size_t(position)]);
     }
     // The candidates of a set in the order of a prepared order; nothing when
     // progress said stop.
@@ -172,6 +193,13 @@ private:
     static constexpr quint16 NoSecond = 0xFFFF;
 
     bool buildOrder(Order order, const Progress &progress);
+    // Every dictionary row in dictionary order, each with its part of the
+    // score; their indexes by tWord ID into indexById. progress gets the
+    // share read (0–1000); false stops (the rows are then incomplete).
+    bool readRows(Database &db, const QStringList &wanted, const DictionaryFacts &facts,
+                  QHash<qint64, quint16> &indexById, const std::function<bool(int)> &progress = {});
+    // Lays the blocks down over the first rows, each with its list of seconds.
+    void layBlocks();
     bool textPairOrder(Order order, QString Row::*field, const Progress &progress);
 
 
@@ -190,12 +218,17 @@ private:
     std::vector<Row> m_rows; // the dictionary in dictionary order
     std::vector<quint16> m_firsts; // the rows first characters come from, one block each, ascending
     std::vector<qint64> m_blockStart; // each block's first candidate; then the end
-    std::vector<quint8> m_blockList; // which of m_lists pairs with each block's first row
-    // Two characters: every second row, and the wanted ones. One character:
-    // {NoSecond} for a kept first row, nothing for the others.
-    std::array<std::vector<quint16>, 2> m_lists;
+    std::vector<quint32> m_blockList; // which of m_lists pairs with each block's first row
+    // A run of two characters: every second row, and the wanted ones. One
+    // character: {NoSecond} for a kept first row, nothing for the others. A
+    // list: each block's own seconds, NoSecond (one character) first.
+    std::vector<std::vector<quint16>> m_lists = std::vector<std::vector<quint16>>(2);
     qint64 m_size = 0;
-    bool m_single = false; // one-character names
+    bool m_single = false; // one-character names only
+    bool m_mixed = false;  // names of one and two characters together (a list)
+    bool m_list = false;   // made from a list
+    std::vector<FoundIn> m_found;      // a list's sources, by candidate
+    std::vector<quint32> m_foundOrder; // a list's own order: its candidates
     bool m_stopped = false;
     CandidateSet m_chosen;
     ScoreContext m_score;

@@ -29,10 +29,16 @@ ExclusionBoxes exclusionFrom(const QString &text)
 }
 
 
-// Marks the candidates tName keeps as chosen. Each row sits under its
-// candidate number plus one, unless the dictionary changed since: then it
-// is found by its name and pinyin and moved to its new number.
-void restoreChosen(Database &db, StoreCandidates &held)
+// The mode column's value for names from the classics; the generator's
+// modes are 0–2.
+constexpr int ClassicsMode = 3;
+
+} // namespace
+
+// Each row sits under its candidate number plus one, unless the dictionary
+// changed since: then it is found by its name and pinyin and moved to its
+// new number.
+void RestoreChosen(Database &db, StoreCandidates &held)
 {
     struct Kept
     {
@@ -74,7 +80,28 @@ void restoreChosen(Database &db, StoreCandidates &held)
     tx.commit();
 }
 
-} // namespace
+void RecordHeldRun(Database &db, const RunRecord &record)
+{
+    if (!Schema::hasTable(db, u"tRun"_s))
+        return;
+    const GenerationRequest &request = record.request;
+    Transaction tx(db);
+    Schema::addRunColumns(db);
+    db.exec(u"DELETE FROM tRun"_s);
+    const bool byTone = !record.fromClassics && request.mode != GenerationMode::AnyCombination;
+    const std::optional<int> secondTone =
+        byTone && request.mode == GenerationMode::TwoByTones && request.secondToneText
+        ? ParseToneBox(request.secondToneText())
+        : std::nullopt;
+    db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids, held, mode, firstTone, secondTone,"
+            " book, characters) VALUES(?,?,?,?,1,?,?,?,?,?)"_s,
+            {record.token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
+             request.fiveGridsInScore ? 1 : 0, record.fromClassics ? ClassicsMode : int(request.mode),
+             byTone ? QVariant(request.firstTone) : QVariant(), secondTone ? QVariant(*secondTone) : QVariant(),
+             record.fromClassics ? QVariant(record.book) : QVariant(),
+             record.fromClassics ? QVariant(record.characters) : QVariant()});
+    tx.commit();
+}
 
 HeldRun HoldCandidates(Database &db, const GenerationRequest &asked, const GenerationCallbacks &callbacks,
                        const DictionaryFacts *facts)
@@ -123,64 +150,63 @@ HeldRun HoldCandidates(Database &db, const GenerationRequest &asked, const Gener
         }
     }
     run.result.rows = store.size();
-    const qint64 token = Schema::newRunToken();
     // A file from before held runs (told at start) serves the run; only a
-    // second copy cannot make it again. One from before the runs by tones
-    // were held gains the columns of their record.
-    if (Schema::hasTable(db, u"tRun"_s)) {
-        Transaction tx(db);
-        Schema::addRunColumns(db);
-        db.exec(u"DELETE FROM tRun"_s);
-        const bool byTone = request.mode != GenerationMode::AnyCombination;
-        db.exec(u"INSERT INTO tRun(token, exclusion, nameReadingsOnly, fiveGrids, held, mode, firstTone, secondTone)"
-                " VALUES(?,?,?,?,1,?,?,?)"_s,
-                {token, exclusionText(request.exclusion), request.nameReadingsOnly ? 1 : 0,
-                 request.fiveGridsInScore ? 1 : 0, int(request.mode),
-                 byTone ? QVariant(request.firstTone) : QVariant(),
-                 secondTone ? QVariant(*secondTone) : QVariant()});
-        tx.commit();
-    }
+    // second copy cannot make it again.
+    RunRecord record;
+    record.token = Schema::newRunToken();
+    record.request = request;
+    RecordHeldRun(db, record);
+    const qint64 token = record.token;
     run.candidates = std::make_shared<StoreCandidates>(std::move(store), token);
     return run;
 }
 
-std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db, const std::function<const DictionaryFacts &()> &facts)
+std::shared_ptr<StoreCandidates> RestoreHeldRun(Database &db, const std::function<const DictionaryFacts &()> &facts,
+                                                const RemakeList &remakeList)
 {
     if (!Schema::hasTable(db, u"tRun"_s))
         return nullptr;
-    GenerationRequest request;
+    RunRecord record;
+    GenerationRequest &request = record.request;
     request.mode = GenerationMode::AnyCombination;
-    qint64 token = 0;
     {
         // A run that wrote tName records its token only (held 0); a file
         // from before by-tone runs were held records any combination only.
         const bool modes = Schema::hasColumn(db, u"tRun"_s, u"mode"_s);
+        const bool books = Schema::hasColumn(db, u"tRun"_s, u"book"_s);
         Statement st = db.prepare(
-            u"SELECT token, exclusion, nameReadingsOnly, fiveGrids, %1 FROM tRun%2"_s.arg(
+            u"SELECT token, exclusion, nameReadingsOnly, fiveGrids, %1, %2 FROM tRun%3"_s.arg(
                 modes ? u"mode, firstTone, secondTone"_s : u"2, NULL, NULL"_s,
+                books ? u"book, characters"_s : u"NULL, NULL"_s,
                 Schema::hasColumn(db, u"tRun"_s, u"held"_s) ? u" WHERE held"_s : QString()));
         if (!st.step())
             return nullptr;
-        token = st.int64(0);
+        record.token = st.int64(0);
         request.exclusion = exclusionFrom(st.text(1));
         request.nameReadingsOnly = st.int64(2) != 0;
         request.fiveGridsInScore = st.int64(3) != 0;
         const qint64 mode = st.int64(4);
-        if (mode < 0 || mode > int(GenerationMode::AnyCombination))
+        if (mode < 0 || mode > ClassicsMode)
             throw Error(u"tRun 记录的生成方式 %1 不认识"_s.arg(mode));
-        request.mode = GenerationMode(mode);
+        record.fromClassics = mode == ClassicsMode;
+        request.mode = record.fromClassics ? GenerationMode::TwoByTones : GenerationMode(mode);
         request.firstTone = st.isNull(5) ? 0 : int(st.int64(5));
         const QString second = st.isNull(6) ? QString() : QString::number(st.int64(6));
         request.secondToneText = [second] { return second; };
+        record.book = st.isNull(7) ? QString() : st.text(7);
+        record.characters = st.isNull(8) ? 0 : int(st.int64(8));
     }
+    if (record.fromClassics && !remakeList)
+        return nullptr;
     const std::optional<SurnameRecord> surname = RestoreSurname(db);
     if (!surname)
         return nullptr;
     request.surname = surname->word;
     request.filters = RestoreFilters(db).value_or(GenerationFilters{});
-    auto held = std::make_shared<StoreCandidates>(CandidateStore::build(db, request, {}, facts ? &facts() : nullptr),
-                                                  token);
-    restoreChosen(db, *held);
+    auto held = std::make_shared<StoreCandidates>(
+        record.fromClassics ? remakeList(db, record) : CandidateStore::build(db, request, {}, facts ? &facts() : nullptr),
+        record.token);
+    RestoreChosen(db, *held);
     return held;
 }
 

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace orv {
 
-std::optional<CandidateStore::Order> StoreCandidates::orderFor(const CandidateQuery &query)
+std::optional<CandidateStore::Order> StoreCandidates::orderFor(const CandidateQuery &query) const
 {
     using O = CandidateStore::Order;
     // The candidate numbers are dictionary order, which is the table order a
@@ -16,7 +16,7 @@ std::optional<CandidateStore::Order> StoreCandidates::orderFor(const CandidateQu
     // Of the orders by one column, the store counts best first downward and
     // the others upward.
     switch (query.order) {
-    case CandidateOrder::Table:
+    case CandidateOrder::Table: return m_store.isList() ? O::Found : O::Pinyin;
     case CandidateOrder::Name:
     case CandidateOrder::NamePy:
     case CandidateOrder::Py: return O::Pinyin;

@@ -20,13 +20,16 @@ public:
     [[nodiscard]] qint64 listedCount() const override;
     [[nodiscard]] CandidateRow listedRow(qint64 position) const override;
     void setChosen(qint64 id, bool chosen) override;
+    [[nodiscard]] std::optional<FoundIn> foundIn(qint64 id) const override { return m_store.foundIn(id - 1); }
     [[nodiscard]] qint64 runToken() const override { return m_token; }
 
     [[nodiscard]] CandidateStore &store() { return m_store; }
     [[nodiscard]] const CandidateStore &store() const { return m_store; }
 
     // The store's order for a query's order; nothing for one it lacks.
-    [[nodiscard]] static std::optional<CandidateStore::Order> orderFor(const CandidateQuery &query);
+    // The table's own order is a list's own order (names from the classics,
+    // best first), else dictionary order.
+    [[nodiscard]] std::optional<CandidateStore::Order> orderFor(const CandidateQuery &query) const;
     // A candidate's row as the view reads it.
     [[nodiscard]] CandidateRow rowOf(qint64 candidate) const;
 

@@ -95,7 +95,7 @@ size_t CandidateStore::stretchEnd(size_t from) const
 
 bool CandidateStore::hasOrder(Order order) const
 {
-    return order == Order::Pinyin || m_orders[size_t(order)].size() == size_t(m_size);
+    return order == Order::Pinyin || order == Order::Found || m_orders[size_t(order)].size() == size_t(m_size);
 }
 
 bool CandidateStore::prepareOrder(Order order, const Progress &progress)
@@ -118,6 +118,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
     const size_t blocks = m_firsts.size();
     switch (order) {
     case Order::Pinyin:
+    case Order::Found: // laid down with the list
         return true;
     case Order::Name:
         return textPairOrder(order, &Row::word, progress);
@@ -139,7 +140,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
         }
         const auto key = [this, &marks, low](qint64, quint16 first, quint16 second) -> qint64 {
             if (second == NoSecond)
-                return m_rows[first].xiong.isEmpty() ? 0 : marks[first] - low + 1;
+                return m_rows[first].xiong.isEmpty() ? 0 : marks[first] - 2 * low + 1; // on the pairs' scale
             return m_rows[second].isNull(Row::Xiong) ? 0 : marks[first] + marks[second] - 2 * low + 1;
         };
         Ticker ticker(progress, 2 * qint64(n));
@@ -235,6 +236,10 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
     for (const Row &r : m_rows)
         texts.push_back((r.*field).toUtf8());
     std::vector<QByteArray> distinct = texts;
+    // Names of one and two characters together: a one-character name's text
+    // is its first row's alone, as if joined to an empty text.
+    if (m_mixed)
+        distinct.emplace_back("");
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     // Only the first characters' texts can run into the second's text.
@@ -250,9 +255,10 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
     std::vector<quint32> rank(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i)
         rank[i] = quint32(std::lower_bound(distinct.begin(), distinct.end(), texts[i]) - distinct.begin()) + 1;
+    const quint32 alone = m_mixed ? 1 : 0; // the empty text ranks first
     const auto secondRank = [&](quint16 second) -> quint32 {
         if (second == NoSecond)
-            return 0;
+            return alone;
         return nullField != Row::FieldCount && m_rows[second].isNull(nullField) ? 0 : rank[second];
     };
     const bool single = m_single;
@@ -375,7 +381,7 @@ bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progr
         out[i] = quint32(i);
     const auto joined = [&](quint32 c) {
         const Pair p = pairAt(c);
-        return texts[p.first] + texts[p.second];
+        return p.second == NoSecond ? texts[p.first] : texts[p.first] + texts[p.second];
     };
     std::stable_sort(out.begin(), out.end(), [&](quint32 x, quint32 y) {
         const bool nx = secondRank(pairAt(x).second) == 0, ny = secondRank(pairAt(y).second) == 0;

@@ -37,6 +37,15 @@ class TestClassicsWindow : public QObject
         return false;
     }
 
+    // The names the grid lists, in its order.
+    static QStringList gridNames(TFName &w)
+    {
+        QStringList out;
+        for (qint64 p = 0; p < w.ADOQuery2.rowCount(); ++p)
+            out << w.ADOQuery2.row(p).name;
+        return out;
+    }
+
 private slots:
     void init()
     {
@@ -63,13 +72,16 @@ private slots:
         generate->click();
         QCOMPARE(dialogs.texts(u"error"_s), QStringList{});
         QCOMPARE(dialogs.texts(u"inform"_s), QStringList{});
-        // Only the 诗经 lines, best first as written.
-        const QStringList names = column(u"SELECT Name FROM tName ORDER BY id"_s);
+        // Only the 诗经 lines, best first as found; nothing written to tName.
+        QCOMPARE(column(u"SELECT count(*) FROM tName"_s), QStringList{u"0"_s});
+        const QStringList names = gridNames(w);
         QVERIFY(names.contains(u"淑女"_s));
         QVERIFY(!names.contains(u"子归"_s)); // 子 is a piece of the line's word 之子
         QVERIFY(!names.contains(u"明月"_s));
         QCOMPARE(w.ADOQuery2.rowCount(), names.size());
         QCOMPARE(w.DataSource1->index(0, 0).data().toString(), names.first());
+        for (qint64 p = 1; p < w.ADOQuery2.rowCount(); ++p)
+            QVERIFY(w.ADOQuery2.row(p - 1).score.toInt() >= w.ADOQuery2.row(p).score.toInt());
         QCOMPARE(column(u"SELECT word FROM TXing"_s), QStringList{u"欧阳"_s});
 
         QVERIFY(clickName(w, u"淑女"_s));
@@ -84,7 +96,7 @@ private slots:
         book->setCurrentIndex(0);
         dialogs.answers = {true};
         generate->click();
-        QVERIFY(column(u"SELECT Name FROM tName"_s).contains(u"明月"_s));
+        QVERIFY(gridNames(w).contains(u"明月"_s));
         QVERIFY(clickName(w, u"淑女"_s));
         QVERIFY2(source->text().contains(u"共 3 句"_s), qPrintable(source->text()));
 

@@ -1,8 +1,10 @@
 // The 诗词取名 run on a small dictionary and a few lines: the same conditions
 // on the characters as the other modes, the same candidate columns and
-// score, the earliest book as a name's source with the number of its lines.
+// score, the earliest book as a name's source with the number of its lines,
+// the names held best first and made again from the run's record.
 #include "ClassicsFixture.h"
 #include "ClassicsGeneration.h"
+#include "CandidateView.h"
 #include "Database.h"
 #include "Error.h"
 #include "Generator.h"
@@ -32,6 +34,61 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
+}
+
+// The held names in the run's own order ("select * from tName"), each as
+// the text asked of its row.
+QStringList listed(orv::HeldCandidates &held, const std::function<QString(const orv::CandidateRow &)> &text)
+{
+    if (!held.list(orv::CandidateQuery(), {}))
+        return {u"(not listed)"_s};
+    QStringList out;
+    for (qint64 p = 0; p < held.listedCount(); ++p)
+        out << text(held.listedRow(p));
+    return out;
+}
+
+QStringList names(orv::HeldCandidates &held)
+{
+    return listed(held, [](const orv::CandidateRow &r) { return r.name; });
+}
+
+// The columns a run gives a name; a null one as empty.
+QString cellsOf(const QVariantList &values)
+{
+    QStringList cells;
+    for (const QVariant &v : values)
+        cells << v.toString();
+    return cells.join(u'|');
+}
+
+QString columnsOf(const orv::CandidateRow &r)
+{
+    return cellsOf({r.name, r.py, r.yd, r.py1, r.wuxing, r.strokes, r.fnORln, r.sex, r.xiong, r.score});
+}
+
+// tName's rows, as columnsOf gives a held one.
+QStringList tableRows(Database &db)
+{
+    orv::Statement st = db.prepare(u"SELECT Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,score FROM tName"_s);
+    QStringList out;
+    while (st.step()) {
+        QVariantList values;
+        for (int c = 0; c < 10; ++c)
+            values << st.value(c);
+        out << cellsOf(values);
+    }
+    return out;
+}
+
+std::optional<CandidateSource> sourceOfName(Database &db, orv::HeldCandidates &held, const QString &given)
+{
+    if (!held.list(orv::CandidateQuery(), {}))
+        return std::nullopt;
+    for (qint64 p = 0; p < held.listedCount(); ++p)
+        if (const orv::CandidateRow r = held.listedRow(p); r.name == given)
+            return held.foundIn(r.id) ? sourceOf(db, given, *held.foundIn(r.id)) : std::nullopt;
+    return std::nullopt;
 }
 
 } // namespace
@@ -99,14 +156,20 @@ private slots:
         QFETCH(ClassicsRequest, request);
         QFETCH(QStringList, names);
         Database db(m_path);
-        const ClassicsResult result = GenerateFromClassics(db, request, Lexicon());
-        QCOMPARE(sorted(column(db, u"SELECT Name FROM tName"_s)), sorted(names));
-        QCOMPARE(result.rows, qint64(names.size()));
-        QCOMPARE(result.lines, qint64(1));
-        // Every row has its source, on the one line read.
-        QCOMPARE(sorted(column(db, u"SELECT s.Name FROM tNameSource s JOIN tName t USING (id)"
-                                   " WHERE t.Name = s.Name AND s.poem = (SELECT id FROM tPoem WHERE line = '明月清风')"_s)),
-                 sorted(names));
+        qint64 lines = 0;
+        ClassicsCallbacks callbacks;
+        callbacks.linesRead = [&lines](qint64 read, qint64) { lines = read; };
+        const orv::HeldRun run = HoldClassics(db, request, Lexicon(), callbacks);
+        QCOMPARE(sorted(::names(*run.candidates)), sorted(names));
+        QCOMPARE(run.result.rows, qint64(names.size()));
+        QCOMPARE(lines, qint64(1));
+        // Nothing is written but the run's record; every name has its source,
+        // on the one line read.
+        QCOMPARE(column(db, u"SELECT count(*) FROM tName"_s), QStringList{u"0"_s});
+        for (const QString &name : names) {
+            const std::optional<CandidateSource> source = sourceOfName(db, *run.candidates, name);
+            QVERIFY2(source && source->line.line == u"明月清风"_s, qPrintable(name));
+        }
     }
 
     // 乐 yuè is the name reading and inauspicious here; lè, its first row, is neither.
@@ -137,8 +200,8 @@ private slots:
         r.exclusion[0] = noInauspicious;
         r.nameReadingsOnly = nameReadingsOnly;
         Database db(m_path);
-        GenerateFromClassics(db, r, Lexicon());
-        QCOMPARE(column(db, u"SELECT Name || ' ' || PY FROM tName ORDER BY Name"_s), rows);
+        const orv::HeldRun run = HoldClassics(db, r, Lexicon());
+        QCOMPARE(sorted(listed(*run.candidates, [](const orv::CandidateRow &c) { return c.name + u' ' + c.py; })), rows);
     }
 
     // 淑女 is in 宋词 (the table's first line), 诗经 and 楚辞: the 诗经 line is
@@ -149,14 +212,11 @@ private slots:
         r.surname = u"欧阳"_s;
         r.characters = 2;
         Database db(m_path);
-        const ClassicsResult result = GenerateFromClassics(db, r, Lexicon());
-        QCOMPARE(result.lines, qint64(8));
-        QCOMPARE(result.surname.word, u"欧阳"_s);
+        const orv::HeldRun run = HoldClassics(db, r, Lexicon());
+        QCOMPARE(run.result.surname.word, u"欧阳"_s);
         QCOMPARE(column(db, u"SELECT word FROM TXing"_s), QStringList{u"欧阳"_s});
 
-        orv::Statement shunv = db.prepare(u"SELECT id FROM tName WHERE Name = '淑女'"_s);
-        QVERIFY(shunv.step());
-        const std::optional<CandidateSource> source = candidateSource(db, shunv.int64(0));
+        const std::optional<CandidateSource> source = sourceOfName(db, *run.candidates, u"淑女"_s);
         QVERIFY(source);
         QCOMPARE(source->given, u"淑女"_s);
         QCOMPARE(source->line.book, u"诗经"_s);
@@ -164,14 +224,53 @@ private slots:
         QCOMPARE(source->line.line, u"窈窕淑女"_s);
         QCOMPARE(source->lines, 3);
 
-        const QStringList names = column(db, u"SELECT Name FROM tName"_s);
-        QVERIFY(names.contains(u"子归"_s));
-        for (const QString &n : names)
+        const QStringList found = names(*run.candidates);
+        QVERIFY(found.contains(u"子归"_s));
+        for (const QString &n : found)
             QVERIFY2(!n.contains(u"之"_s) && !n.contains(u"于"_s), qPrintable(n));
-        // Written best first.
-        const QStringList scores = column(db, u"SELECT score FROM tName ORDER BY id"_s);
+        // Listed best first, as found.
+        const QStringList scores = listed(*run.candidates, [](const orv::CandidateRow &c) { return c.score.toString(); });
+        QCOMPARE(scores.size(), found.size());
         for (qsizetype i = 1; i < scores.size(); ++i)
             QVERIFY(scores[i - 1].toInt() >= scores[i].toInt());
+    }
+
+    // The run is recorded and made again at the next start, with the names
+    // chosen meanwhile and their sources; another run's record replaces it.
+    void remadeFromItsRecord()
+    {
+        ClassicsRequest r;
+        r.surname = u"欧阳"_s;
+        r.characters = 0;
+        Database db(m_path);
+        const orv::HeldRun run = HoldClassics(db, r, Lexicon());
+        const QStringList before = listed(*run.candidates, columnsOf);
+        QVERIFY(before.size() > 3);
+        {
+            orv::CandidateView view(&db);
+            view.setHeld(run.candidates);
+            view.setSql(u"select * from tName"_s);
+            view.open();
+            view.setFlag(2, true);
+        }
+        QCOMPARE(column(db, u"SELECT Name FROM tName WHERE Flag"_s), QStringList{before[2].section(u'|', 0, 0)});
+
+        const std::shared_ptr<orv::StoreCandidates> again = orv::RestoreHeldRun(
+            db, {}, [](Database &file, const orv::RunRecord &record) { return RemakeClassics(file, record, Lexicon()); });
+        QVERIFY(again);
+        QCOMPARE(listed(*again, columnsOf), before);
+        QCOMPARE(listed(*again, [](const orv::CandidateRow &c) { return QString::number(c.flag); }).indexOf(u"1"_s), 2);
+        QCOMPARE(sourceOfName(db, *again, u"淑女"_s)->line.title, u"关雎"_s);
+        // Without the classics' maker the record gives nothing.
+        QVERIFY(!orv::RestoreHeldRun(db));
+
+        orv::GenerationRequest g;
+        g.mode = orv::GenerationMode::AnyCombination;
+        g.surname = u"欧阳"_s;
+        (void)orv::HoldCandidates(db, g);
+        const std::shared_ptr<orv::StoreCandidates> other = orv::RestoreHeldRun(
+            db, {}, [](Database &, const orv::RunRecord &) -> orv::CandidateStore { throw orv::Error(u"not asked"_s); });
+        QVERIFY(other && !other->store().isList());
     }
 
     // A name from the classics gets the columns and the score a run over the
@@ -183,10 +282,8 @@ private slots:
         r.surname = u"李"_s;
         r.nameReadingsOnly = true;
         Database db(m_path);
-        GenerateFromClassics(db, r, Lexicon());
-        const QString rows = u"SELECT Name||'|'||PY||'|'||YD||'|'||py1||'|'||wuxing||'|'||strokes||'|'||fnORln"
-                             "||'|'||sex||'|'||xiong||'|'||score FROM tName"_s;
-        const QStringList classics = column(db, rows);
+        const orv::HeldRun run = HoldClassics(db, r, Lexicon());
+        const QStringList classics = listed(*run.candidates, columnsOf);
         QVERIFY(classics.size() > 10);
 
         orv::GenerationRequest g;
@@ -194,12 +291,12 @@ private slots:
         g.surname = u"李"_s;
         g.nameReadingsOnly = true;
         orv::Generate(db, g);
-        QStringList dictionary = column(db, rows);
+        QStringList dictionary = tableRows(db);
         g.mode = orv::GenerationMode::OneByTone;
         for (const int tone : {1, 2, 3, 4}) {
             g.firstTone = tone;
             orv::Generate(db, g);
-            dictionary << column(db, rows);
+            dictionary << tableRows(db);
         }
         // A word read as its line reads it (白发 bái fà) is the one row no
         // name-reading run makes.
@@ -210,32 +307,18 @@ private slots:
                             [](const QString &row) { return row.startsWith(u"白发|báifà|"_s); }));
     }
 
-    // A source belongs to its row: another run empties the sources, and a row
-    // whose name is not the source's, or whose line no longer holds it, shows none.
-    void sourceBelongsToItsRow()
+    // Lines rebuilt since the run: a line without the name is no source.
+    void sourceGoneWithItsLine()
     {
         ClassicsRequest r;
-        r.surname = u"李"_s;
+        r.surname = u"欧阳"_s;
         Database db(m_path);
-        GenerateFromClassics(db, r, Lexicon());
-        const QStringList ids = column(db, u"SELECT id FROM tName"_s);
-        QVERIFY(!ids.isEmpty());
-        QVERIFY(candidateSource(db, ids.first().toLongLong()));
-        db.exec(u"UPDATE tName SET Name = '别名' WHERE id = ?"_s, {ids.first().toLongLong()});
-        QVERIFY(!candidateSource(db, ids.first().toLongLong()));
-        // Lines rebuilt since the run: a line without the name is no source.
-        const qint64 second = ids.at(1).toLongLong();
-        QVERIFY(candidateSource(db, second));
-        db.exec(u"UPDATE tPoem SET line = '无关' WHERE id = (SELECT poem FROM tNameSource WHERE id = ?)"_s, {second});
-        QVERIFY(!candidateSource(db, second));
-
-        orv::GenerationRequest g;
-        g.mode = orv::GenerationMode::AnyCombination;
-        g.surname = u"李"_s;
-        orv::Generate(db, g);
-        QCOMPARE(column(db, u"SELECT count(*) FROM tNameSource"_s), QStringList{u"0"_s});
-        for (const QString &id : ids)
-            QVERIFY(!candidateSource(db, id.toLongLong()));
+        const orv::HeldRun run = HoldClassics(db, r, Lexicon());
+        const std::optional<CandidateSource> source = sourceOfName(db, *run.candidates, u"淑女"_s);
+        QVERIFY(source);
+        db.exec(u"UPDATE tPoem SET line = '无关' WHERE id = ?"_s, {source->line.id});
+        QVERIFY(!sourceOfName(db, *run.candidates, u"淑女"_s));
+        QVERIFY(!sourceOf(db, u"淑女"_s, {source->line.id + 1000, 1}));
     }
 
     // A stop while the lines are read ends the reading at the next pump and
@@ -258,12 +341,14 @@ private slots:
         ClassicsCallbacks callbacks;
         callbacks.pump = [&] { ++pumps; };
         callbacks.stopRequested = [&] { return pumps > 0; };
-        const ClassicsResult result = GenerateFromClassics(db, r, Lexicon(), callbacks);
-        QVERIFY(result.stopped);
-        QCOMPARE(result.lines, qint64(4096));
+        qint64 lines = 0;
+        callbacks.linesRead = [&lines](qint64 read, qint64) { lines = read; };
+        const orv::HeldRun run = HoldClassics(db, r, Lexicon(), callbacks);
+        QVERIFY(run.result.stopped);
+        QCOMPARE(lines, qint64(4096));
         // The fixture's own 宋词 line (淑女如云) comes first, then 4,095 of 明月.
-        QCOMPARE(sorted(column(db, u"SELECT Name FROM tName"_s)), (QStringList{u"明月"_s, u"淑女"_s}));
-        QCOMPARE(column(db, u"SELECT lines FROM tNameSource WHERE Name = '明月'"_s), QStringList{u"4095"_s});
+        QCOMPARE(sorted(names(*run.candidates)), (QStringList{u"明月"_s, u"淑女"_s}));
+        QCOMPARE(sourceOfName(db, *run.candidates, u"明月"_s)->lines, 4095);
     }
 
     // Nothing changes for a surname the dictionary does not know, nor on a
@@ -273,13 +358,13 @@ private slots:
         Database db(m_path);
         ClassicsRequest r;
         r.surname = u"王"_s;
-        QVERIFY_THROWS_EXCEPTION(orv::Error, GenerateFromClassics(db, r, Lexicon()));
+        QVERIFY_THROWS_EXCEPTION(orv::Error, (void)HoldClassics(db, r, Lexicon()));
         QCOMPARE(column(db, u"SELECT count(*) FROM TXing"_s), QStringList{u"0"_s});
         db.exec(u"DROP TABLE tPoemText; DROP TABLE tPoem"_s);
         r.surname = u"李"_s;
-        QVERIFY_THROWS_EXCEPTION(orv::Error, GenerateFromClassics(db, r, Lexicon()));
+        QVERIFY_THROWS_EXCEPTION(orv::Error, (void)HoldClassics(db, r, Lexicon()));
         QCOMPARE(column(db, u"SELECT count(*) FROM TXing"_s), QStringList{u"0"_s});
-        QVERIFY(!candidateSource(db, 1));
+        QVERIFY(!sourceOf(db, u"明月"_s, {1, 1}));
     }
 
 private:

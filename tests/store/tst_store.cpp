@@ -4,6 +4,7 @@
 #include "CandidateQuery.h"
 #include "CandidateStore.h"
 #include "Database.h"
+#include "DictionaryFacts.h"
 #include "Exclusion.h"
 #include "Generator.h"
 #include "NameLists.h"
@@ -223,6 +224,96 @@ private slots:
         QVERIFY(store.size() > 0);
         QVERIFY(store.prepareOrder(order));
         QVERIFY(store.hasOrder(order));
+        QCOMPARE(inOrder(store, order), generatedOrder(column));
+    }
+
+    // A list's names (the classics' run): one and two characters together,
+    // in an order of their own. Numbered in dictionary order with the rows
+    // the joins of tWord give them, and every order is "order by <column>,
+    // id" over those rows written in that order.
+    void listOrders_data()
+    {
+        QTest::addColumn<Order>("order");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("change"); // to the dictionary first
+        const std::pair<Order, QString> orders[] = {
+            {Order::Pinyin, u"pyKey"_s}, {Order::Name, u"Name"_s},       {Order::Tones, u"YD"_s},
+            {Order::Elements, u"wuxing"_s}, {Order::Strokes, u"strokes"_s}, {Order::ScoreBestFirst, u"score desc"_s},
+            {Order::TonelessPinyin, u"py1"_s}, {Order::Mark, u"xiong"_s}};
+        for (const auto &[order, column] : orders)
+            QTest::addRow("by %s", qPrintable(column)) << order << column << QString();
+        QTest::newRow("by elements one of which begins another") << Order::Elements << u"wuxing"_s
+            << u"UPDATE tWord SET wuxing='土金' WHERE Word='吖'"_s;
+        QTest::newRow("by name with a two-character row") << Order::Name << u"Name"_s
+            << u"UPDATE tWord SET Word='欧阳' WHERE Word='乜'"_s;
+    }
+    void listOrders()
+    {
+        QFETCH(Order, order);
+        QFETCH(QString, column);
+        QFETCH(QString, change);
+        if (!change.isEmpty())
+            m_db.exec(change);
+        // Every row alone and with a few others, in a scrambled order; the
+        // list's place of each is its source's line.
+        QList<qint64> ids;
+        for (orv::Statement st = m_db.prepare(u"SELECT ID FROM tWord ORDER BY ID"_s); st.step();)
+            ids << st.int64(0);
+        std::vector<CandidateStore::ListedName> list;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            list.push_back({int(ids[(i * 5) % ids.size()]), 0, {qint64(list.size()), 1}});
+            for (qsizetype j = 0; j < ids.size(); j += 1 + i % 3)
+                list.push_back({int(ids[(i * 7) % ids.size()]), int(ids[(j * 5 + i) % ids.size()]), {qint64(list.size()), 2}});
+        }
+        // A name twice (two readings of its text) and one of a row the dictionary lacks.
+        CandidateStore::ListedName again = list[3];
+        again.found.line = qint64(list.size());
+        list.push_back(again);
+        list.push_back({99999, 0, {0, 0}});
+        const orv::DictionaryFacts facts = orv::DictionaryFacts::load(m_db);
+        const orv::ScoreContext score(facts.surname(u"欧阳"_s), orv::ScoreOptions(), facts.nameModel());
+        CandidateStore store = CandidateStore::fromList(m_db, list, score, facts);
+        QCOMPARE(store.size(), qint64(list.size() - 1));
+        QVERIFY(store.isList());
+
+        // The list's own order holds its names in their places.
+        QHash<qint64, size_t> placeOf;
+        for (qint64 k = 0; k < store.size(); ++k) {
+            const qint64 c = store.candidateAt(Order::Found, k);
+            QCOMPARE(store.foundIn(c)->line, qint64(k));
+            placeOf.insert(c, size_t(k));
+        }
+        QCOMPARE(placeOf.size(), qsizetype(store.size()));
+        // Each candidate's row as the joins of its tWord rows give it, laid
+        // down in candidate order; the score as the store gives it.
+        orv::Statement pair = m_db.prepare(
+            u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey,score)"
+            " SELECT coalesce(a.Word,'')||b.Word, coalesce(a.PY,'')||b.PY, coalesce(CAST(a.YD AS TEXT),'')||CAST(b.YD AS TEXT),"
+            " coalesce(a.PY1,'')||b.PY1, coalesce(a.wuxing,'')||b.wuxing, coalesce(a.strokes,0)+b.strokes,"
+            " coalesce(a.fnORln,'')||b.fnORln, coalesce(a.sex,'')||b.sex, coalesce(a.xiong,'')+b.xiong, ?3, ?4"
+            " FROM tWord a, tWord b WHERE a.ID=?1 AND b.ID=?2"_s);
+        orv::Statement single = m_db.prepare(
+            u"INSERT INTO tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,pyKey,score)"
+            " SELECT coalesce(Word,''), coalesce(PY,''), coalesce(CAST(YD AS TEXT),''), coalesce(PY1,''),"
+            " coalesce(wuxing,''), strokes, coalesce(fnORln,''), coalesce(sex,''), nullif(coalesce(xiong,''),''), ?2, ?3"
+            " FROM tWord WHERE ID=?1"_s);
+        m_db.exec(u"DELETE FROM tName"_s);
+        QVariant lastKey;
+        for (qint64 c = 0; c < store.size(); ++c) {
+            const CandidateStore::ListedName &n = list[placeOf.value(c)];
+            const orv::StoreRow row = store.row(c);
+            QVERIFY(!lastKey.isValid() || row.pyKey.toLongLong() >= lastKey.toLongLong());
+            lastKey = row.pyKey;
+            if (n.secondId)
+                pair.bindAll({n.firstId, n.secondId, row.pyKey, row.score}).exec();
+            else
+                single.bindAll({n.firstId, row.pyKey, row.score}).exec();
+        }
+        QStringList got;
+        for (qint64 c = 0; c < store.size(); ++c)
+            got << storeRow(store.row(c));
+        QCOMPARE(got, generated(u"id"_s));
+        QVERIFY(store.prepareOrder(order));
         QCOMPARE(inOrder(store, order), generatedOrder(column));
     }
 

@@ -210,17 +210,13 @@ void GenerationPanel::run(const GenerationRequest &request, bool fromClassics)
     });
     try {
         m_session.ensureOpen();
-        // The runs by tones and any combination keep their names in memory;
-        // the classics' run writes its names with their sources into tName.
+        // Every run keeps its names in memory; tName keeps the chosen ones.
         view.setHeld(nullptr);
-        GenerationResult result;
-        if (fromClassics && m_w.poems) {
-            result = m_w.poems->generate(m_session.db, request, callbacks);
-        } else {
-            HeldRun held = HoldCandidates(m_session.db, request, callbacks, &m_session.dictionary());
-            result = held.result;
-            view.setHeld(std::move(held.candidates));
-        }
+        HeldRun held = fromClassics && m_w.poems
+            ? m_w.poems->generate(m_session.db, request, callbacks, m_session.lexicon(), &m_session.dictionary())
+            : HoldCandidates(m_session.db, request, callbacks, &m_session.dictionary());
+        const GenerationResult result = held.result;
+        view.setHeld(std::move(held.candidates));
         reopen();
         countPattern = (result.stopped ? u"已中断，共 %1 个名字"_s : u"共 %1 个名字"_s) + (fromClassics ? QString() : BestFirstHint);
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "Schema.h"
 #include "WaitCursor.h"
 #include "Error.h"
+#include "ClassicsGeneration.h"
 #include "HeldRun.h"
 
 #include <QDir>
@@ -79,7 +80,11 @@ void Session::start()
 void Session::restoreHeldRun()
 {
     try {
-        candidates.setHeld(RestoreHeldRun(db, [this]() -> const DictionaryFacts & { return dictionary(); }));
+        candidates.setHeld(RestoreHeldRun(
+            db, [this]() -> const DictionaryFacts & { return dictionary(); },
+            [this](Database &file, const RunRecord &record) {
+                return classics::RemakeClassics(file, record, lexicon(), &dictionary());
+            }));
     } catch (const Error &e) {
         candidates.setHeld(nullptr);
         m_dialogs->showProblem(u"上次生成的名单没能重新列出，请重新生成。"_s, e.message());
@@ -134,6 +139,13 @@ void Session::finish(QWidget *waitOver)
 const DictionaryFacts &Session::dictionary()
 {
     return m_facts.facts(db);
+}
+
+const classics::Lexicon &Session::lexicon()
+{
+    if (!m_lexicon)
+        m_lexicon = std::make_shared<const classics::Lexicon>(classics::Lexicon::load(classics::Lexicon::defaultPath()));
+    return *m_lexicon;
 }
 
 } // namespace orv

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -15,6 +16,9 @@ namespace orv {
 
 class CopyLock;
 class Dialogs;
+namespace classics {
+class Lexicon;
+}
 
 // What a running window shares between its controllers: the open data file,
 // the candidate view over tName, the surname record of the last run, the
@@ -46,9 +50,9 @@ public:
     // empties candidates a copy left behind when it ended without emptying
     // them, unless another copy is running and shows them.
     void start();
-    // Makes the candidates of the "any combination" run the file records
-    // again (another copy showed them, or a close could not empty them) and
-    // shows them through the candidate view; tName's rows otherwise.
+    // Makes the candidates of the run the file records again (another copy
+    // showed them, or a close could not empty them) and shows them through
+    // the candidate view; tName's rows otherwise.
     void restoreHeldRun();
     // At the close, after the view is closed: empties the candidates unless
     // another copy shows them, closes the file and compacts it (a wait note
@@ -57,6 +61,8 @@ public:
 
     // The dictionary's rows and name model, read once per data file.
     [[nodiscard]] const DictionaryFacts &dictionary();
+    // friso's word list the classics' names are read with, at first use.
+    [[nodiscard]] const classics::Lexicon &lexicon();
 
     Database db;
     CandidateView candidates{&db};
@@ -71,6 +77,7 @@ private:
     // This running copy's lock beside the data file.
     std::unique_ptr<CopyLock> m_copyLock;
     DictionaryFactsCache m_facts;
+    std::shared_ptr<const classics::Lexicon> m_lexicon;
 };
 
 } // namespace orv

@@ -40,11 +40,9 @@ QString PoemSourceView::book() const
     return cbClassicsBook->currentData().toString();
 }
 
-GenerationResult PoemSourceView::generate(Database &db, const GenerationRequest &request,
-                                          const GenerationCallbacks &callbacks)
+HeldRun PoemSourceView::generate(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks,
+                                 const classics::Lexicon &lexicon, const DictionaryFacts *facts)
 {
-    if (!m_lexicon)
-        m_lexicon = classics::Lexicon::load(classics::Lexicon::defaultPath());
     classics::ClassicsRequest r;
     r.surname = request.surname;
     r.exclusion = request.exclusion;
@@ -59,17 +57,12 @@ GenerationResult PoemSourceView::generate(Database &db, const GenerationRequest 
     c.rowsWritten = callbacks.progress;
     c.pump = callbacks.pump;
     c.stopRequested = callbacks.stopRequested;
-    const classics::ClassicsResult result = classics::GenerateFromClassics(db, r, *m_lexicon, c);
-    GenerationResult out;
-    out.surname = result.surname;
-    out.rows = result.rows;
-    out.stopped = result.stopped;
-    return out;
+    return classics::HoldClassics(db, r, lexicon, c, facts);
 }
 
-void PoemSourceView::showCandidate(Database &db, qint64 candidateId)
+void PoemSourceView::showCandidate(Database &db, const QString &given, const std::optional<FoundIn> &found)
 {
-    const std::optional<classics::CandidateSource> source = classics::candidateSource(db, candidateId);
+    const std::optional<classics::CandidateSource> source = found ? classics::sourceOf(db, given, *found) : std::nullopt;
     lPoemSource->setText(source ? sourceHtml(*source) : QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ClassicsGeneration.h"
 #include "Generator.h"
+#include "HeldRun.h"
 
 #include <QWidget>
 
@@ -33,12 +34,13 @@ public:
     // A "诗词取名" run under the window's conditions: the request's surname,
     // exclusion boxes, readings, filters and score options (its mode and
     // tones do not apply) and the bar's book; the window's callbacks report
-    // the book being read and the rows written.
+    // the book being read and the names listed.
     // One-character names when the request's mode is one by tone, else two.
-    GenerationResult generate(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks);
+    [[nodiscard]] HeldRun generate(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks,
+                                   const classics::Lexicon &lexicon, const DictionaryFacts *facts);
 
-    // Shows the source of the candidate row, or nothing for a row without one.
-    void showCandidate(Database &db, qint64 candidateId);
+    // Shows the source of a name found in the classics, or nothing.
+    void showCandidate(Database &db, const QString &given, const std::optional<FoundIn> &found);
 
     // "诗经 · 关雎" and the line with the name's characters in red and bold,
     // as rich text.
@@ -47,10 +49,6 @@ public:
     skin::Button *bClassics = nullptr;
     skin::ComboBox *cbClassicsBook = nullptr;
     QLabel *lPoemSource = nullptr;
-
-private:
-    // friso's word list, read at the first run.
-    std::optional<classics::Lexicon> m_lexicon;
 };
 
 } // namespace orv
