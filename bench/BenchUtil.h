@@ -26,17 +26,27 @@ inline QString option(const QStringList &args, const QString &name, const QStrin
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
 }
 
-// The process's peak memory since the last resetPeakRss() (Linux keeps it as
-// VmHWM), in MB.
-inline double peakRssMb()
+// A figure of /proc/self/status (Linux), in MB.
+inline double statusMb(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// The process's peak memory since the last resetPeakRss() (VmHWM), and its
+// memory now.
+inline double peakRssMb()
+{
+    return statusMb("VmHWM:");
+}
+inline double rssMb()
+{
+    return statusMb("VmRSS:");
 }
 
 inline void resetPeakRss()

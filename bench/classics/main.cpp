@@ -64,6 +64,7 @@ int main(int argc, char **argv)
     const orv::classics::Lexicon lexicon = orv::classics::Lexicon::load(orv::classics::Lexicon::defaultPath());
     const orv::DictionaryFacts facts = orv::DictionaryFacts::load(target);
     resetPeakRss();
+    const double before = rssMb();
     QElapsedTimer timer;
     timer.start();
     double readSeconds = 0;
@@ -83,6 +84,7 @@ int main(int argc, char **argv)
     report("generate_ouyang_all_books_read_s", readSeconds);
     report("generate_ouyang_all_books_to_first_page_s", seconds(timer));
     report("generate_ouyang_all_books_peak_rss_mb", peakRssMb(), 0);
+    report("generate_ouyang_all_books_rss_before_mb", before, 0);
     std::printf("first_page: %s\n", qPrintable(firstPage.mid(0, 12).join(u' ')));
     return 0;
 }

@@ -13,6 +13,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -67,8 +71,8 @@ class Finder
 {
 public:
     Finder(Database &db, const ClassicsRequest &request, const Lexicon &lexicon, const ClassicsCallbacks &callbacks,
-           const DictionaryFacts *facts)
-        : m_db(db), m_request(request), m_lexicon(lexicon), m_cb(callbacks), m_known(facts)
+           const DictionaryFacts *facts, qint64 splitFrom)
+        : m_db(db), m_request(request), m_lexicon(lexicon), m_cb(callbacks), m_known(facts), m_splitFrom(splitFrom)
     {
     }
 
@@ -99,17 +103,9 @@ public:
         // A one-character name is its first character; it has no second to fix.
         m_singles = m_request.characters != 2 && filters.fixedPosition != 2;
         m_pairs = m_request.characters != 1;
-        const auto keep = [this](const QString &c) { return m_first.contains(c) || m_second.contains(c); };
 
         NameCollector collector;
-        result.lines = readLines([&](const PoemRow &row) {
-            if (isLamentLine(row.line))
-                return;
-            QList<NamePick> picks = namesInLine(row.line, keep, &m_lexicon);
-            picks.removeIf([&](const NamePick &p) { return !wanted(p, facts); });
-            collector.add(row, picks);
-        }, result.stopped);
-
+        result.lines = readLines(collector, facts, result.stopped);
         result.names = rank(collector.names(), facts, scoreContext(m_request, facts, result.surname));
         return result;
     }
@@ -121,33 +117,37 @@ private:
     QList<ClassicsName> rank(const QList<SourcedName> &found, const DictionaryFacts &facts,
                              const ScoreContext &context) const
     {
-        // Each character's part of the score is worked out once.
+        // Each character's part of the score, worked out once for every row
+        // a name can take.
         QHash<int, CharacterPartial> partials;
-        const auto partial = [&](int id) {
-            auto it = partials.find(id);
-            if (it == partials.end())
-                it = partials.insert(id, context.partial(*facts.byId(id)));
-            return *it;
-        };
-        std::vector<std::pair<int, qsizetype>> order; // (−score, place in found)
-        std::vector<ClassicsName> names;
-        order.reserve(size_t(found.size()));
-        names.reserve(size_t(found.size()));
-        for (const SourcedName &f : found) {
-            const auto [a, b] = splitGiven(f.pick.given);
-            ClassicsName n{f, m_first.value(a), b.isEmpty() ? 0 : m_second.value(b), 0, 0};
-            // Read as the line reads it: 白发 is bái fà, whatever 发 reads in names.
-            if (const auto reading = b.isEmpty() ? std::nullopt : wordReading(f.pick.given)) {
-                n.firstId = rowReading(facts, a, reading->first, 0, n.firstId);
-                n.secondId = rowReading(facts, b, reading->second, 1, n.secondId);
+        for (const QSet<int> &rows : m_passing)
+            for (const int id : rows)
+                if (const CharacterFacts *f = facts.byId(id); f && !partials.contains(id))
+                    partials.insert(id, context.partial(*f));
+        std::vector<ClassicsName> names(size_t(found.size()));
+        const auto make = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                const SourcedName &f = found[i];
+                const auto [a, b] = splitGiven(f.pick.given);
+                ClassicsName n{f, m_first.value(a), b.isEmpty() ? 0 : m_second.value(b), 0};
+                // Read as the line reads it: 白发 is bái fà, whatever 发 reads in names.
+                if (const auto reading = b.isEmpty() ? std::nullopt : wordReading(f.pick.given)) {
+                    n.firstId = rowReading(facts, a, reading->first, 0, n.firstId);
+                    n.secondId = rowReading(facts, b, reading->second, 1, n.secondId);
+                }
+                const CharacterPartial first = partials.value(n.firstId);
+                n.score = n.secondId ? context.score(first, partials.value(n.secondId)) : context.score(first);
+                names[size_t(i)] = std::move(n);
             }
-            const CharacterPartial first = partial(n.firstId);
-            n.score = n.secondId ? context.score(first, partial(n.secondId)) : context.score(first);
-            n.pyKey = qint64(facts.byId(n.firstId)->pyOrder) * PyKeyBase
-                + (n.secondId ? facts.byId(n.secondId)->pyOrder : 0);
-            order.emplace_back(-n.score, qsizetype(names.size()));
-            names.push_back(std::move(n));
-        }
+        };
+        // Scoring is most of the work: two halves at once.
+        std::thread other(make, found.size() / 2, found.size());
+        make(0, found.size() / 2);
+        other.join();
+        std::vector<std::pair<int, qsizetype>> order; // (−score, place in found)
+        order.reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i)
+            order.emplace_back(-names[i].score, qsizetype(i));
         std::sort(order.begin(), order.end());
         QList<ClassicsName> ranked;
         ranked.reserve(qsizetype(names.size()));
@@ -187,43 +187,97 @@ private:
                 || hasWanted(facts.byId(*second), elements));
     }
 
-    // Hands every line of the book (or of all books) to take, in tPoem order;
-    // returns the lines read.
-    qint64 readLines(const std::function<void(const PoemRow &)> &take, bool &stopped)
+    // Reads every line of the book (or of all books) into the collector;
+    // returns the lines read. Many lines are cut in two at a line: the later
+    // part is read on a thread of its own, over a connection of its own, while
+    // this one reads the earlier part and keeps the window alive.
+    qint64 readLines(NameCollector &collector, const DictionaryFacts &facts, bool &stopped)
     {
-        const QString where = m_request.book.isEmpty() ? QString() : u" WHERE book = ?"_s;
-        Statement count = m_db.prepare(u"SELECT count(*) FROM tPoem"_s + where);
-        Statement lines = m_db.prepare(u"SELECT id, book, title, author, line FROM tPoem"_s + where
-                                       + u" ORDER BY id"_s);
-        if (!where.isEmpty()) {
-            count.bind(1, m_request.book);
-            lines.bind(1, m_request.book);
-        }
+        Statement count = m_db.prepare(u"SELECT count(*) FROM tPoem WHERE ?1 = '' OR book = ?1"_s);
+        count.bind(1, m_request.book);
         const qint64 total = count.step() ? count.int64(0) : 0;
-        qint64 read = 0;
+        qint64 cut = std::numeric_limits<qint64>::max();
+        if (total >= m_splitFrom && !m_db.path().isEmpty()) {
+            Statement middle = m_db.prepare(
+                u"SELECT id FROM tPoem WHERE ?1 = '' OR book = ?1 ORDER BY id LIMIT 1 OFFSET ?2"_s);
+            middle.bindAll({m_request.book, total / 2});
+            if (middle.step())
+                cut = middle.int64(0);
+        }
+        const bool split = cut != std::numeric_limits<qint64>::max();
+        std::atomic<bool> stop = false, laterDone = !split;
+        std::atomic<qint64> earlier = 0, later = 0;
+        NameCollector laterNames;
+        std::exception_ptr failure;
+        std::thread worker;
+        if (split)
+            worker = std::thread([&] {
+                try {
+                    Database own(m_db.path(), Database::OpenMode::ReadOnly);
+                    readRange(own, cut, std::numeric_limits<qint64>::max(), laterNames, facts, later, stop, {});
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                laterDone = true;
+            });
+        const auto tell = [&] {
+            if (m_cb.linesRead)
+                m_cb.linesRead(earlier + later, total);
+            if (m_cb.pump)
+                m_cb.pump();
+            if (m_cb.stopRequested && m_cb.stopRequested())
+                stop = true;
+        };
+        try {
+            readRange(m_db, std::numeric_limits<qint64>::min(), cut, collector, facts, earlier, stop, tell);
+        } catch (...) {
+            stop = true;
+            if (worker.joinable())
+                worker.join();
+            throw;
+        }
+        while (!laterDone) {
+            tell();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (worker.joinable())
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        collector.merge(laterNames);
+        stopped = stop;
+        if (m_cb.linesRead)
+            m_cb.linesRead(earlier + later, total);
+        return earlier + later;
+    }
+
+    // Reads the lines with ids in [from, to), in tPoem order, counting them
+    // into read; tell, when given, is called every few thousand lines (and
+    // names the books as they start). Ends early once stop is set.
+    void readRange(Database &db, qint64 from, qint64 to, NameCollector &collector, const DictionaryFacts &facts,
+                   std::atomic<qint64> &read, const std::atomic<bool> &stop, const std::function<void()> &tell) const
+    {
+        const auto keep = [this](const QString &c) { return m_first.contains(c) || m_second.contains(c); };
+        Statement lines = db.prepare(u"SELECT id, book, line FROM tPoem WHERE id >= ?2 AND id < ?3"
+                                     " AND (?1 = '' OR book = ?1) ORDER BY id"_s);
+        lines.bindAll({m_request.book, from, to});
         QString book;
-        while (lines.step()) {
-            const PoemRow row{lines.int64(0), lines.text(1), lines.text(2), lines.text(3), lines.text(4)};
-            if (row.book != book) {
-                book = row.book;
-                if (m_cb.bookStarted)
+        while (!stop && lines.step()) {
+            const qint64 id = lines.int64(0);
+            if (const QString b = lines.text(1); b != book) {
+                book = b;
+                if (tell && m_cb.bookStarted)
                     m_cb.bookStarted(book);
             }
-            take(row);
-            if (++read % LinesPerStep == 0) {
-                if (m_cb.linesRead)
-                    m_cb.linesRead(read, total);
-                if (m_cb.pump)
-                    m_cb.pump();
-                if (m_cb.stopRequested && m_cb.stopRequested()) {
-                    stopped = true;
-                    break;
-                }
+            const QString line = lines.text(2);
+            if (!isLamentLine(line)) {
+                QList<NamePick> picks = namesInLine(line, keep, &m_lexicon);
+                picks.removeIf([&](const NamePick &p) { return !wanted(p, facts); });
+                collector.add(id, book, picks);
             }
+            if (++read % LinesPerStep == 0 && tell)
+                tell();
         }
-        if (m_cb.linesRead)
-            m_cb.linesRead(read, total);
-        return read;
     }
 
     Database &m_db;
@@ -231,6 +285,7 @@ private:
     const Lexicon &m_lexicon;
     const ClassicsCallbacks &m_cb;
     const DictionaryFacts *m_known;
+    qint64 m_splitFrom;
     Choice m_first;
     std::array<QSet<int>, 2> m_passing; // every row passing each position's conditions
     Choice m_second;
@@ -241,9 +296,9 @@ private:
 } // namespace
 
 ClassicsNames findClassicsNames(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
-                                const ClassicsCallbacks &callbacks, const DictionaryFacts *facts)
+                                const ClassicsCallbacks &callbacks, const DictionaryFacts *facts, qint64 splitFrom)
 {
-    return Finder(db, request, lexicon, callbacks, facts).run();
+    return Finder(db, request, lexicon, callbacks, facts, splitFrom).run();
 }
 
 namespace {
@@ -268,7 +323,7 @@ CandidateStore storeOf(Database &db, const ClassicsRequest &request, const Class
     std::vector<CandidateStore::ListedName> names;
     names.reserve(size_t(found.names.size()));
     for (const ClassicsName &n : found.names)
-        names.push_back({n.firstId, n.secondId, {n.found.source.id, n.found.lines}});
+        names.push_back({n.firstId, n.secondId, {n.found.line, n.found.lines}});
     return CandidateStore::fromList(db, names, scoreContext(request, facts, found.surname), facts);
 }
 
@@ -332,11 +387,10 @@ std::optional<CandidateSource> sourceOf(Database &db, const QString &given, cons
 {
     if (!hasPoemTable(db))
         return std::nullopt;
-    Statement st = db.prepare(u"SELECT id, book, title, author, line FROM tPoem WHERE id = ?"_s);
-    st.bind(1, found.line);
-    if (!st.step())
+    const std::optional<PoemRow> line = poemRow(db, found.line);
+    if (!line)
         return std::nullopt;
-    CandidateSource source{given, {st.int64(0), st.text(1), st.text(2), st.text(3), st.text(4)}, found.lines};
+    CandidateSource source{given, *line, found.lines};
     // The lines may have been rebuilt since the run: a line without the name is no source.
     if (namePositions(source.line.line, source.given).first < 0)
         return std::nullopt;

@@ -49,14 +49,13 @@ struct ClassicsCallbacks
 };
 
 // A given name found in the classics, with the dictionary rows (tWord IDs) it
-// takes, its analysis score and the order key of the names grid.
+// takes and its analysis score.
 struct ClassicsName
 {
     SourcedName found;
     int firstId = 0;
     int secondId = 0; // 0 for a name of one character
     int score = 0;
-    qint64 pyKey = 0;
 };
 
 // The names the lines offer, best first: by the analysis score, then how
@@ -76,10 +75,11 @@ struct ClassicsNames
 // wanted elements a name must hold one). A character comes in one reading:
 // its name reading when that one passes, else its first reading that does.
 // Throws orv::Error when the surname is unknown or the file has no tPoem.
-// facts, when given, are the dictionary's facts read before.
+// facts, when given, are the dictionary's facts read before. With splitFrom
+// lines or more the later half of the lines is read on a second thread.
 [[nodiscard]] ClassicsNames findClassicsNames(Database &db, const ClassicsRequest &request, const Lexicon &lexicon,
                                               const ClassicsCallbacks &callbacks = {},
-                                              const DictionaryFacts *facts = nullptr);
+                                              const DictionaryFacts *facts = nullptr, qint64 splitFrom = 100000);
 
 // The score of the request's names, as the run ranks and lists them.
 [[nodiscard]] ScoreContext scoreContext(const ClassicsRequest &request, const DictionaryFacts &facts,

@@ -284,35 +284,45 @@ std::pair<int, int> namePositions(const QString &line, const QString &given)
     return best;
 }
 
-void NameCollector::add(const PoemRow &row, const QList<NamePick> &picks)
+void NameCollector::add(qint64 line, const QString &book, const QList<NamePick> &picks)
 {
-    const int rank = bookRank(row.book);
-    bool source = false;
+    const int rank = bookRank(book);
     for (const NamePick &pick : picks) {
         Entry &e = m_names[packName(pick.given)];
-        const bool better = e.lines == 0 || (rank != e.bookRank ? rank < e.bookRank
-                                             : pick.quality != e.quality ? pick.quality > e.quality
-                                                                         : row.id < e.rowId);
-        ++e.lines;
-        if (better) {
-            e = {row.id, pick.first, pick.second, pick.quality, e.lines, rank};
-            source = true;
-        }
+        const Entry found{line, pick.first, pick.second, pick.quality, e.lines + 1, rank};
+        if (found.betterThan(e))
+            e = found;
+        else
+            ++e.lines;
     }
-    if (source && !m_rows.contains(row.id))
-        m_rows.insert(row.id, row);
+}
+
+void NameCollector::merge(const NameCollector &other)
+{
+    for (auto it = other.m_names.cbegin(); it != other.m_names.cend(); ++it) {
+        Entry &e = m_names[it.key()];
+        const int lines = e.lines + it->lines;
+        if (it->betterThan(e))
+            e = *it;
+        e.lines = lines;
+    }
 }
 
 QList<SourcedName> NameCollector::names(qsizetype top) const
 {
-    using Item = std::pair<quint64, const Entry *>;
-    QList<Item> items;
-    items.reserve(m_names.size());
+    // Sorted as flat copies: far quicker than through the hash's nodes.
+    struct Item
+    {
+        Entry entry;
+        quint64 key;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(m_names.size()));
     for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
-        items.append({it.key(), &it.value()});
+        items.push_back({*it, it.key()});
     auto better = [](const Item &a, const Item &b) {
-        const Entry &x = *a.second;
-        const Entry &y = *b.second;
+        const Entry &x = a.entry;
+        const Entry &y = b.entry;
         if (x.quality != y.quality)
             return x.quality > y.quality;
         if (x.lines != y.lines)
@@ -321,20 +331,20 @@ QList<SourcedName> NameCollector::names(qsizetype top) const
             return x.bookRank < y.bookRank;
         if (x.rowId != y.rowId)
             return x.rowId < y.rowId;
-        return a.first < b.first; // the same order as the texts for names of one length
+        return a.key < b.key; // the same order as the texts for names of one length
     };
-    if (top < 0 || top > items.size())
-        top = items.size();
+    if (top < 0 || top > qsizetype(items.size()))
+        top = qsizetype(items.size());
     // A heap sort of every name is several times slower than a plain sort.
-    if (top == items.size())
+    if (top == qsizetype(items.size()))
         std::sort(items.begin(), items.end(), better);
     else
         std::partial_sort(items.begin(), items.begin() + top, items.end(), better);
     QList<SourcedName> names;
     names.reserve(top);
     for (qsizetype i = 0; i < top; ++i) {
-        const Entry &e = *items[i].second;
-        names.append({{unpackName(items[i].first), e.first, e.second, e.quality}, m_rows.value(e.rowId), e.lines, e.bookRank});
+        const Entry &e = items[size_t(i)].entry;
+        names.append({{unpackName(items[size_t(i)].key), e.first, e.second, e.quality}, e.rowId, e.lines, e.bookRank});
     }
     return names;
 }

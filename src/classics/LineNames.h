@@ -119,23 +119,25 @@ inline constexpr int Single = 40;
 // does not hold it in order.
 [[nodiscard]] std::pair<int, int> namePositions(const QString &line, const QString &given);
 
-// A given name with the one line shown as its source and the number of lines
-// it was found in.
+// A given name with the line shown as its source (tPoem's id) and the
+// number of lines it was found in.
 struct SourcedName
 {
     NamePick pick;
-    PoemRow source;
+    qint64 line = 0;
     int lines = 0;
     int bookRank = 0; // the source's place in bookOrder()
 };
 
 // Gathers names over many lines. A name keeps its best-known source: the line
 // of the earliest book in bookOrder(); within one book the line where it reads
-// best (the higher quality), then the earliest line.
+// best (the higher quality), then the earliest line. Collectors of different
+// lines merge into the one that had read them all.
 class NameCollector
 {
 public:
-    void add(const PoemRow &row, const QList<NamePick> &picks);
+    void add(qint64 line, const QString &book, const QList<NamePick> &picks);
+    void merge(const NameCollector &other);
     // The best names, at most top of them (all when top is negative): by
     // quality, then the number of lines, then the source's book rank and line
     // order.
@@ -152,11 +154,17 @@ private:
         int quality = 0;
         int lines = 0;
         int bookRank = 0;
+        // Whether this source is the better one of the same name.
+        [[nodiscard]] bool betterThan(const Entry &other) const
+        {
+            return other.lines == 0 || (bookRank != other.bookRank ? bookRank < other.bookRank
+                                        : quality != other.quality ? quality > other.quality
+                                                                   : rowId < other.rowId);
+        }
     };
     // Keyed by the name's UTF-16 units packed into one number (a name has at
     // most two characters, four units): far quicker than text keys.
     QHash<quint64, Entry> m_names;
-    QHash<qint64, PoemRow> m_rows; // the lines some name has as its source
 };
 
 } // namespace orv::classics

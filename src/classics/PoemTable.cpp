@@ -64,6 +64,15 @@ bool hasPoemTable(Database &db)
     return s.step();
 }
 
+std::optional<PoemRow> poemRow(Database &db, qint64 id)
+{
+    Statement s = db.prepare(u"SELECT id, book, title, author, line FROM tPoem WHERE id = ?"_s);
+    s.bind(1, id);
+    if (!s.step())
+        return std::nullopt;
+    return PoemRow{s.int64(0), s.text(1), s.text(2), s.text(3), s.text(4)};
+}
+
 QList<PoemRow> searchLines(Database &db, const QString &text, int limit)
 {
     const QString apart = charactersApart(text);

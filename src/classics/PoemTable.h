@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace orv::classics {
 
 // A row of tPoem.
@@ -40,6 +42,9 @@ private:
 
 // Whether data.db holds tPoem.
 [[nodiscard]] bool hasPoemTable(Database &db);
+
+// The line of tPoem with this id; nothing when there is none.
+[[nodiscard]] std::optional<PoemRow> poemRow(Database &db, qint64 id);
 
 // Lines containing the text (blanks and punctuation in it are ignored, as lines
 // hold none), at most limit, in tPoem order (earliest book first), through

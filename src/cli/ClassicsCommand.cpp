@@ -95,7 +95,7 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
             for (const int id : {n.firstId, n.secondId})
                 if (id)
                     pinyin << readingOf(db, id);
-            const classics::PoemRow &source = n.found.source;
+            const classics::PoemRow source = classics::poemRow(db, n.found.line).value_or(classics::PoemRow());
             if (json)
                 rows.append(QJsonObject{{u"name"_s, found.surname.word + n.found.pick.given},
                                         {u"pinyin"_s, pinyin.join(u' ')},

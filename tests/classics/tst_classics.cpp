@@ -290,14 +290,15 @@ private slots:
         const PoemRow shijing1{3, u"诗经"_s, u"关雎"_s, {}, u"淑之女"_s};
         const PoemRow shijing2{9, u"诗经"_s, u"关雎"_s, {}, u"窈窕淑女"_s};
         const PoemRow shijing3{12, u"诗经"_s, u"关雎"_s, {}, u"淑女好逑"_s};
+        const QList<PoemRow> rows{song, shijing1, shijing3, shijing2};
         NameCollector c;
-        for (const PoemRow &row : {song, shijing1, shijing3, shijing2})
-            c.add(row, orv::classics::namesInLine(row.line));
+        for (const PoemRow &row : rows)
+            c.add(row.id, row.book, orv::classics::namesInLine(row.line));
         const QList<SourcedName> names = c.names();
         const auto found = std::find_if(names.cbegin(), names.cend(),
                                         [](const SourcedName &n) { return n.pick.given == u"淑女"_s; });
         QVERIFY(found != names.cend());
-        QCOMPARE(found->source, shijing2);
+        QCOMPARE(found->line, shijing2.id);
         QCOMPARE(found->lines, 4);
         QCOMPARE(found->pick.quality, Quality::Adjacent);
         QCOMPARE(std::pair(found->pick.first, found->pick.second), std::pair(2, 3));
@@ -311,6 +312,22 @@ private slots:
         QCOMPARE(names.constFirst().pick.given, u"淑女"_s);
         QCOMPARE(c.names(2).size(), 2);
         QCOMPARE(c.names(2).constFirst().pick.given, u"淑女"_s);
+
+        // The lines read in two parts (as two threads read them) and merged
+        // give the same names, wherever the lines are cut.
+        const auto text = [](const QList<SourcedName> &list) {
+            QStringList out;
+            for (const SourcedName &n : list)
+                out << u"%1 %2 %3 %4"_s.arg(n.pick.given).arg(n.line).arg(n.lines).arg(n.pick.quality);
+            return out;
+        };
+        for (qsizetype cut = 0; cut <= rows.size(); ++cut) {
+            NameCollector first, second;
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                (i < cut ? first : second).add(rows[i].id, rows[i].book, orv::classics::namesInLine(rows[i].line));
+            second.merge(first);
+            QCOMPARE(text(second.names()), text(names));
+        }
     }
 
     void runClassics_data()

@@ -307,6 +307,34 @@ private slots:
                             [](const QString &row) { return row.startsWith(u"白发|báifà|"_s); }));
     }
 
+    // Read in two halves at once (a large corpus), the lines give the same
+    // names with the same sources and counts, whatever the book.
+    void splitReading_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::newRow("every book") << QString();
+        QTest::newRow("one book") << u"诗经"_s;
+    }
+    void splitReading()
+    {
+        QFETCH(QString, book);
+        ClassicsRequest r;
+        r.surname = u"欧阳"_s;
+        r.book = book;
+        Database db(m_path);
+        const auto text = [](const ClassicsNames &found) {
+            QStringList out;
+            for (const ClassicsName &n : found.names)
+                out << u"%1 %2 %3 %4"_s.arg(n.found.pick.given).arg(n.found.line).arg(n.found.lines).arg(n.score);
+            return out;
+        };
+        const ClassicsNames whole = findClassicsNames(db, r, Lexicon());
+        const ClassicsNames halves = findClassicsNames(db, r, Lexicon(), {}, nullptr, 1);
+        QVERIFY(whole.names.size() > 3);
+        QCOMPARE(halves.lines, whole.lines);
+        QCOMPARE(text(halves), text(whole));
+    }
+
     // Lines rebuilt since the run: a line without the name is no source.
     void sourceGoneWithItsLine()
     {
