@@ -13,6 +13,7 @@
 #include "UName.h"
 #include "WebAddresses.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
 #include <QCommandLineParser>
@@ -70,7 +71,9 @@ int main(int argc, char **argv)
                                    "exported report as NAME.pdf)."_s,
                                    u"scene"_s, u"names"_s);
     const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
-    parser.addOptions({data, out, surname, scene, offline});
+    const QCommandLineOption twice(u"twice"_s, u"Make the scene's run twice and time both: the second shows the "
+                                               "window once it has read what it keeps between runs."_s);
+    parser.addOptions({data, out, surname, scene, offline, twice});
     parser.process(app);
     QTextStream err(stderr);
 
@@ -98,23 +101,27 @@ int main(int argc, char **argv)
     const auto beside = [&](const QString &suffix) {
         return outInfo.dir().filePath(outInfo.completeBaseName() + suffix);
     };
+    // Clicks a run's button (twice with --twice), telling how long each took
+    // to list its names.
+    const auto timedRun = [&](QAbstractButton *button, const char *what) {
+        for (int run = 0; run < (parser.isSet(twice) ? 2 : 1); ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            button->click();
+            err << "orvasel-shot: " << what << " listed " << window.ADOQuery2.rowCount() << " names in "
+                << clock.elapsed() << " ms\n";
+        }
+    };
     if (classics) {
         window.suiEdit1->setText(parser.value(surname));
         window.suiSpinEdit1->setValue(2);
-        QElapsedTimer clock;
-        clock.start();
-        window.findChild<orv::PoemSourceView *>()->bClassics->click();
-        err << "orvasel-shot: 诗词取名 wrote " << window.ADOQuery2.rowCount() << " names in " << clock.elapsed()
-            << " ms\n";
+        timedRun(window.findChild<orv::PoemSourceView *>()->bClassics, "诗词取名");
     } else if (parser.value(scene) == u"any") {
         // Any combination, held in memory, then best first.
         window.suiEdit1->setText(parser.value(surname));
+        timedRun(window.suiButton4, "any combination");
         QElapsedTimer clock;
         clock.start();
-        window.suiButton4->click();
-        err << "orvasel-shot: any combination listed " << window.ADOQuery2.rowCount() << " names in "
-            << clock.elapsed() << " ms\n";
-        clock.restart();
         // Best first, as a parent asks for it: a click on the 评分 title.
         QHeaderView *titles = window.suiDBGrid1->horizontalHeader();
         QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
@@ -127,11 +134,7 @@ int main(int argc, char **argv)
         window.suiSpinEdit1->setValue(parser.value(scene) == u"one" ? 1 : 2);
         window.suiComboBox1->setCurrentText(u"2"_s);
         window.suiComboBox2->setCurrentText(u"1"_s);
-        QElapsedTimer clock;
-        clock.start();
-        window.suiButton1->click();
-        err << "orvasel-shot: 生成名子 listed " << window.ADOQuery2.rowCount() << " names in " << clock.elapsed()
-            << " ms\n";
+        timedRun(window.suiButton1, "生成名子");
     } else if (parser.value(scene) == u"birth") {
         window.suiButton8->click();
         orv::BirthRecord birth;

@@ -134,7 +134,7 @@ int main(int argc, char **argv)
     if (!sortsOnly) {
         for (const char *name : {"open and first page (first)", "open and first page"}) {
             t.start();
-            view.setSql(u"select * from tName order by Name,py"_s);
+            view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
             view.open();
             readWindow(model);
             print(name, ms(t));
@@ -188,13 +188,13 @@ int main(int argc, char **argv)
         // The chosen-only filter with a few chosen rows.
         for (int i = 0; i < 10; ++i)
             db.exec(u"UPDATE tName SET Flag=1 WHERE id=?"_s, {qint64(1 + rng->bounded(quint64(view.rowCount())))});
-        view.setFilter(u"Flag=true"_s);
+        view.setChosenOnly(true);
         t.start();
         view.open();
         readWindow(model);
         print("chosen-only filter", ms(t));
         print("chosen rows", double(view.rowCount()), "rows");
-        view.setFilter(QString());
+        view.setChosenOnly(false);
         db.exec(u"UPDATE tName SET Flag=0 WHERE Flag=1"_s);
 
         struct Search {

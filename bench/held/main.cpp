@@ -178,7 +178,7 @@ int main(int argc, char **argv)
     orv::GenerationCallbacks callbacks;
     callbacks.pump = [&gaps] { gaps.tick(); };
     const auto firstPage = [](CandidateView &view) {
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         qint64 sum = 0;
         for (qint64 p = 0; p < 30; ++p)

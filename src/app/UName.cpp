@@ -213,7 +213,7 @@ void TFName::FormCreate()
 {
     m_shortlist->load();
     m_session.start();
-    ADOQuery2.setSql(u"select * from tName "_s);
+    ADOQuery2.setQuery(orv::CandidateQuery());
     ADOQuery2.open();
     DataSource1->reload();
 }

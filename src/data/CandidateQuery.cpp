@@ -2,7 +2,6 @@
 
 #include "Text.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -15,20 +14,6 @@ namespace {
 const QString SearchCondition = u"(Name LIKE ?1 ESCAPE '\\' OR py LIKE ?1 ESCAPE '\\' OR wuxing LIKE ?1 ESCAPE '\\'"
                                 " OR py1 LIKE ?1 ESCAPE '\\')"_s;
 
-struct OrderName
-{
-    const char16_t *text; // as the statements spell it, lower case, no blanks
-    CandidateOrder order;
-};
-
-constexpr OrderName OrderNames[] = {
-    {u"", CandidateOrder::Table},          {u"id", CandidateOrder::Table},
-    {u"name,py", CandidateOrder::NamePy}, {u"name", CandidateOrder::Name},
-    {u"py", CandidateOrder::Py},           {u"py1", CandidateOrder::Py1},
-    {u"wuxing", CandidateOrder::Wuxing},   {u"strokes", CandidateOrder::Strokes},
-    {u"xiong", CandidateOrder::Xiong},     {u"score", CandidateOrder::Score},
-};
-
 } // namespace
 
 CandidateQuery CandidateQuery::bestFirst()
@@ -39,32 +24,11 @@ CandidateQuery CandidateQuery::bestFirst()
     return q;
 }
 
-std::optional<CandidateQuery> CandidateQuery::fromSql(const QString &sql)
+CandidateQuery CandidateQuery::ordered(CandidateOrder order)
 {
-    static const QRegularExpression form(
-        uR"(^\s*select\s+\*\s+from\s+tname(?:\s+order\s+by\s+([\w\s,]+?))?\s*;?\s*$)"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = form.match(sql);
-    if (!m.hasMatch())
-        return std::nullopt;
-    QString list = m.captured(1).toLower().simplified();
     CandidateQuery q;
-    if (list.endsWith(u" desc"_s)) {
-        q.descending = true;
-        list.chop(5);
-    } else if (list.endsWith(u" asc"_s)) {
-        list.chop(4);
-    }
-    list.remove(u' ');
-    for (const OrderName &n : OrderNames) {
-        if (list == QStringView(n.text)) {
-            q.order = n.order;
-            if (q.descending && !q.byValue())
-                return std::nullopt;
-            return q;
-        }
-    }
-    return std::nullopt;
+    q.order = order;
+    return q;
 }
 
 bool CandidateQuery::byValue() const
@@ -124,22 +88,6 @@ QString CandidateQuery::orderBySql() const
     case CandidateOrder::Py: return u"pyKey, py, id"_s;
     default: return valueColumn() + (descending ? u" DESC"_s : QString()) + u", pyKey, id"_s;
     }
-}
-
-QString CandidateQuery::toSql() const
-{
-    QString columns;
-    switch (order) {
-    case CandidateOrder::Table: break;
-    case CandidateOrder::Name: columns = u"name"_s; break;
-    case CandidateOrder::NamePy: columns = u"Name,py"_s; break;
-    case CandidateOrder::Py: columns = u"py"_s; break;
-    default: columns = valueColumn() + (descending ? u" desc"_s : QString()); break;
-    }
-    QString sql = u"select * from tName"_s + whereSql();
-    if (!columns.isEmpty())
-        sql += u" order by "_s + columns;
-    return sql;
 }
 
 } // namespace orv

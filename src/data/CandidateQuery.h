@@ -23,8 +23,8 @@ enum class CandidateOrder {
 };
 
 // What the parent asked of the candidate list: an order, a search, the
-// chosen rows only. The SQL is made from it; it is never read back from SQL
-// except at fromSql(), the one entry point for statement text.
+// chosen rows only. The window states it as this value; the SQL over the
+// chosen names in tName is made from it.
 struct CandidateQuery
 {
     CandidateOrder order = CandidateOrder::Table;
@@ -41,10 +41,8 @@ struct CandidateQuery
 
     // Best first: the highest score first, ties in dictionary order.
     [[nodiscard]] static CandidateQuery bestFirst();
-    // "select * from tName [order by <columns>]" as the window's statements
-    // spell it ("order by Name,py", "order by score desc"); nothing for a
-    // statement of any other form.
-    [[nodiscard]] static std::optional<CandidateQuery> fromSql(const QString &sql);
+    // Every candidate in an order, smallest first.
+    [[nodiscard]] static CandidateQuery ordered(CandidateOrder order);
 
     // The order sorts by one column's values (then by pyKey, then id).
     [[nodiscard]] bool byValue() const;
@@ -57,8 +55,6 @@ struct CandidateQuery
     [[nodiscard]] QVariantList params() const;
     // The full order as SQL sorts it, the row id last so that it is total.
     [[nodiscard]] QString orderBySql() const;
-    // The statement of this query, as the window would write it.
-    [[nodiscard]] QString toSql() const;
 
     friend bool operator==(const CandidateQuery &, const CandidateQuery &) = default;
 };

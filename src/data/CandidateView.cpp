@@ -108,34 +108,14 @@ void CandidateView::setQuery(CandidateQuery query)
 {
     close();
     m_query = std::move(query);
-    m_sql = m_query.toSql();
     m_tableOrderBroken = false;
 }
 
-void CandidateView::setSql(const QString &sql)
+void CandidateView::setChosenOnly(bool on)
 {
-    std::optional<CandidateQuery> query = CandidateQuery::fromSql(sql);
-    if (!query)
-        throw Error(u"Unsupported candidate statement: %1"_s.arg(sql));
-    // The statement says nothing of the chosen-only filter: it stays.
-    query->chosenOnly = m_query.chosenOnly;
-    setQuery(*query);
-    m_sql = sql;
-}
-
-void CandidateView::setFilter(const QString &filter)
-{
-    const QString f = filter.toLower().simplified().remove(u' ');
-    if (!f.isEmpty() && f != u"flag=true"_s)
-        throw Error(u"Unsupported filter: %1"_s.arg(filter));
-    m_query.chosenOnly = !f.isEmpty();
+    m_query.chosenOnly = on;
     if (m_active)
         open();
-}
-
-QString CandidateView::filter() const
-{
-    return m_query.chosenOnly ? u"Flag=true"_s : QString();
 }
 
 bool CandidateView::byName() const

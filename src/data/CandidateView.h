@@ -75,17 +75,10 @@ public:
     // What the view lists. Closes the view.
     void setQuery(CandidateQuery query);
     [[nodiscard]] const CandidateQuery &query() const { return m_query; }
-    // The same given as the window's statements spell it: "select * from
-    // tName [order by <columns>]" (CandidateQuery::fromSql); throws Error for
-    // any other statement. The chosen-only filter stays as it is.
-    void setSql(const QString &sql);
-    // The statement last given, or the one the query makes.
-    [[nodiscard]] const QString &sql() const { return m_sql; }
 
-    // "Flag=true" shows the chosen rows only; an empty text shows every row.
-    // Re-opens an open view (its first row becomes current).
-    void setFilter(const QString &filter);
-    [[nodiscard]] QString filter() const;
+    // Shows the chosen rows only, or every row. Re-opens an open view (its
+    // first row becomes current).
+    void setChosenOnly(bool on);
     [[nodiscard]] bool chosenOnly() const { return m_query.chosenOnly; }
 
     void open();
@@ -170,7 +163,6 @@ private:
     Database *m_db = nullptr;
     std::shared_ptr<HeldCandidates> m_held;
     qint64 m_runToken = 0;
-    QString m_sql;
     CandidateQuery m_query;
     bool m_tableOrderBroken = false; // a page showed the rows are not laid down in the query's order
 

@@ -96,7 +96,7 @@ private slots:
                                                              });
         // The form's wiring: the search button runs the search.
         connect(m_w->searchButton, &QPushButton::clicked, m_browser.get(), &orv::CandidateBrowser::search);
-        m_session->candidates.setSql(u"select * from tName "_s);
+        m_session->candidates.setQuery(orv::CandidateQuery());
         m_session->candidates.open();
         m_browser->model()->reload();
     }
@@ -224,7 +224,7 @@ private slots:
 
     void aRowThatCannotBeReadIsToldOnce()
     {
-        m_session->candidates.setSql(u"select * from tName order by Name"_s);
+        m_session->candidates.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::Name));
         m_session->candidates.open();
         m_session->db.close(); // the file gives way under the view
         orv::CandidateModel *model = m_browser->model();
@@ -248,7 +248,7 @@ private slots:
         m_browser->endRun(u"共 %1 个名字"_s);
         QCOMPARE(m_w->status->text(), u"共 2 个名字"_s);
         // The run forgot the search: F3 searches again.
-        m_session->candidates.setSql(u"select * from tName "_s);
+        m_session->candidates.setQuery(orv::CandidateQuery());
         m_session->candidates.open();
         m_browser->findNext();
         QCOMPARE(m_w->status->text(), u"找到 2 个名字"_s);

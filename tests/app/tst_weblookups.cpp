@@ -61,7 +61,7 @@ private slots:
         session.openConnection();
         if (candidate)
             session.db.exec(u"INSERT INTO tName(Name,PY,py1) VALUES('子涵','zǐhán','zihan')"_s);
-        session.candidates.setSql(u"select * from tName "_s);
+        session.candidates.setQuery(orv::CandidateQuery());
         session.candidates.open();
 
         QWidget page;

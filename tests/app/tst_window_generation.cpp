@@ -60,7 +60,7 @@ class TestWindowGeneration : public QObject
         QVERIFY(w.suiButton1->isEnabled());
         QVERIFY(w.DataSource1->isEnabled());
         QVERIFY(w.ADOQuery2.isActive());
-        QCOMPARE(w.ADOQuery2.sql(), u"select * from tName order by Name,py"_s);
+        QCOMPARE(w.ADOQuery2.query(), orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         QCOMPARE(w.ADOQuery2.rowCount(), rows);
         // The grid shows the rows that fit it; its scroll bar spans the rest.
         QCOMPARE(w.DataSource1->rowCount(), qMin<qsizetype>(rows, w.DataSource1->pageRows()));

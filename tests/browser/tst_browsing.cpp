@@ -151,7 +151,7 @@ private slots:
         f.addCandidates({u"丁丁 mingming"_s, u"丁七 mingan"_s, u"七丁 anming"_s, u"七七 anan"_s, u"七万 anbing"_s,
                          u"万 xiaoan"_s});
         CandidateView view(&f.db);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         if (start >= 0)
             view.setCurrentPosition(start);
@@ -172,8 +172,8 @@ private slots:
         CandidateFixture f;
         f.addCandidates({u"丁 a"_s, u"七 b"_s});
         CandidateView view(&f.db);
-        view.setSql(u"select * from tName"_s);
-        view.setFilter(u"Flag=true"_s);
+        view.setQuery(orv::CandidateQuery());
+        view.setChosenOnly(true);
         view.open();
         QVERIFY(view.isEmpty());
         const int changesBefore = sqlite3_total_changes(f.db.handle());
@@ -194,7 +194,7 @@ private slots:
         CandidateFixture f;
         f.addCandidates({u"丁 a"_s, u"七 b"_s});
         CandidateView view(&f.db);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         view.last(); // Ctrl+End: at its end
         QCOMPARE(orv::toggleChosen(view), std::optional<QString>(u"七"_s));

@@ -23,7 +23,7 @@ private slots:
         CandidateView view(&f.db);
         CandidateModel model(&view);
         model.setPageRows(20);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         QSignalSpy failed(&model, &CandidateModel::fetchFailed);
         QVERIFY(model.data(model.index(0, 0)).isValid());
@@ -61,7 +61,7 @@ private slots:
         QItemSelectionModel selection(&model);
         model.setSelectionModel(&selection);
         model.setPageRows(20);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         QCOMPARE(model.rowCount(), 20);
         QCOMPARE(model.columnCount(), 11);
@@ -69,7 +69,7 @@ private slots:
         model.setTop(490); // clamped: the window keeps its size
         QCOMPARE(model.top(), 480);
         model.setPageRows(7);
-        view.setSql(u"select * from tName order by strokes"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::Strokes));
         view.open();
         QCOMPARE(model.rowCount(), 7);
         model.setEnabled(false);
@@ -131,7 +131,7 @@ private slots:
         f.addCandidates({u"甲 a 12 %1 %2"_s.arg(xiong).arg(int(flag))});
         CandidateView view(&f.db);
         CandidateModel model(&view);
-        view.setSql(u"select * from tName"_s);
+        view.setQuery(orv::CandidateQuery());
         view.open();
         // The marks show at the view's end as well.
         view.next();
@@ -156,7 +156,7 @@ private slots:
         QItemSelectionModel selection(&model);
         model.setSelectionModel(&selection);
         model.setPageRows(10);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         QCOMPARE(selection.currentIndex().row(), 0);
 
@@ -200,7 +200,7 @@ private slots:
         f.addOrderedCandidates(10);
         CandidateView view(&f.db);
         CandidateModel model(&view);
-        view.setSql(u"select * from tName"_s);
+        view.setQuery(orv::CandidateQuery());
         view.open();
         QSignalSpy changed(&model, &CandidateModel::dataChanged);
         view.setFlag(3, true);

@@ -230,43 +230,6 @@ private slots:
                                                  splitFrom));
         QVERIFY(calls >= 1);
     }
-
-    // The window's statements are read into queries once; nothing else is.
-    void statementsOfTheWindow_data()
-    {
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<int>("order");
-        QTest::addColumn<bool>("descending");
-        QTest::newRow("table") << u"select * from tName "_s << true << int(CandidateOrder::Table) << false;
-        QTest::newRow("name, py") << u"select * from tName order by Name,py"_s << true << int(CandidateOrder::NamePy)
-                                  << false;
-        QTest::newRow("spaced, upper case") << u"SELECT * FROM TNAME ORDER BY name , PY ;"_s << true
-                                            << int(CandidateOrder::NamePy) << false;
-        QTest::newRow("best first") << u"select * from tName order by score desc"_s << true
-                                    << int(CandidateOrder::Score) << true;
-        QTest::newRow("strokes") << u"select * from tName order by strokes"_s << true << int(CandidateOrder::Strokes)
-                                 << false;
-        QTest::newRow("a condition") << u"select * from tName where Flag=1"_s << false << 0 << false;
-        QTest::newRow("two value columns") << u"select * from tName order by strokes, score"_s << false << 0 << false;
-        QTest::newRow("names backwards") << u"select * from tName order by name desc"_s << false << 0 << false;
-        QTest::newRow("another table") << u"select * from tWord"_s << false << 0 << false;
-    }
-    void statementsOfTheWindow()
-    {
-        QFETCH(QString, sql);
-        QFETCH(bool, accepted);
-        QFETCH(int, order);
-        QFETCH(bool, descending);
-        const std::optional<CandidateQuery> q = CandidateQuery::fromSql(sql);
-        QCOMPARE(q.has_value(), accepted);
-        if (!q)
-            return;
-        QCOMPARE(int(q->order), order);
-        QCOMPARE(q->descending, descending);
-        QVERIFY(!q->search && !q->chosenOnly);
-        QCOMPARE(CandidateQuery::fromSql(q->toSql()), q);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCandidateOrders)

@@ -19,7 +19,7 @@ private slots:
         CandidateFixture f;
         f.addOrderedCandidates(300);
         CandidateView view(&f.db);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         QCOMPARE(view.mapping(), CandidateView::Mapping::Direct);
         QCOMPARE(view.rowCount(), 300);
@@ -52,7 +52,7 @@ private slots:
         CandidateFixture f;
         f.addCandidates(rows);
         CandidateView view(&f.db);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         for (qint64 p = 0; p < view.rowCount(); ++p)
             (void)view.row(p);
@@ -69,7 +69,7 @@ private slots:
         CandidateFixture f;
         f.addCandidates({u"甲 ming 12 0"_s, u"乙 an 8 1"_s, u"丙 xiaoming 20 2"_s, u"丁 ding 3 0"_s});
         CandidateView view(&f.db);
-        view.setSql(u"select * from tName order by strokes"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::Strokes));
         view.open();
         QCOMPARE(view.mapping(), CandidateView::Mapping::Mapped);
         QCOMPARE(names(view), (QStringList{u"丁"_s, u"乙"_s, u"甲"_s, u"丙"_s}));
@@ -89,7 +89,7 @@ private slots:
         CandidateFixture f;
         f.addCandidates({u"甲 a"_s, u"乙 b"_s, u"丙 c"_s, u"丁 d"_s});
         CandidateView view(&f.db);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         const qint64 bing = names(view).indexOf(u"丙"_s);
         view.setFlag(bing, true);
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(st.text(0), u"丙"_s);
         QVERIFY(!st.step());
 
-        view.setFilter(u"Flag=true"_s);
+        view.setChosenOnly(true);
         QVERIFY(view.isActive());
         QCOMPARE(names(view), QStringList{u"丙"_s});
         view.setFlag(0, false);
@@ -108,7 +108,7 @@ private slots:
         view.open();
         QVERIFY(view.isEmpty());
         QVERIFY(view.eof());
-        view.setFilter(QString());
+        view.setChosenOnly(false);
         QCOMPARE(view.rowCount(), 4);
     }
 
@@ -132,7 +132,7 @@ private slots:
         byPy.order = orv::CandidateOrder::Py;
         byPy.search = u"a"_s;
         view.setQuery(byPy);
-        view.setFilter(u"Flag=true"_s);
+        view.setChosenOnly(true);
         view.open();
         sqlite3_trace_v2(f.db.handle(), 0, nullptr, nullptr);
         const QStringList listing = statements.filter(u"Flag=1"_s);
@@ -154,7 +154,7 @@ private slots:
         CandidateView view(&f.db);
         f.db.exec(u"BEGIN IMMEDIATE"_s);
         f.db.exec(u"INSERT INTO tName(Name,strokes,Flag) VALUES('丙',2,0)"_s);
-        view.setSql(u"select * from tName order by strokes"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::Strokes));
         view.open();
         QCOMPARE(names(view), (QStringList{u"乙"_s, u"丙"_s, u"甲"_s}));
         view.open(); // the first list can't be let go yet
@@ -173,7 +173,7 @@ private slots:
         CandidateView view(&f.db);
         int scrolls = 0;
         view.afterScroll = [&] { ++scrolls; };
-        view.setSql(u"select * from tName"_s);
+        view.setQuery(orv::CandidateQuery());
         view.open();
         QCOMPARE(scrolls, 1);
         QVERIFY(view.bof() && !view.eof());
@@ -200,7 +200,7 @@ private slots:
     {
         CandidateFixture f;
         CandidateView view(&f.db);
-        view.setSql(u"select * from tName order by Name,py"_s);
+        view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
         QVERIFY(view.isActive());
         QVERIFY(view.isEmpty() && view.eof() && !view.hasCurrentRow());

@@ -249,7 +249,7 @@ private slots:
         {
             orv::CandidateView view(&db);
             view.setHeld(run.candidates);
-            view.setSql(u"select * from tName"_s);
+            view.setQuery(orv::CandidateQuery());
             view.open();
             view.setFlag(2, true);
         }

@@ -206,7 +206,7 @@ void CandidateBrowser::filterChosen()
     // again, which reopens the view on its first row.
     if (!on && !view.chosenOnly())
         return;
-    openCandidates([&] { view.setFilter(on ? u"Flag=true"_s : QString()); });
+    openCandidates([&] { view.setChosenOnly(on); });
     showCount(view.chosenOnly() ? u"已选中 %1 个名字"_s : u"共 %1 个名字"_s);
 }
 

@@ -196,8 +196,11 @@ void GenerationPanel::run(const GenerationRequest &request, bool fromClassics)
     if (m_w.poems)
         m_w.poems->lPoemSource->clear(); // the names it spoke of are going
     auto reopen = [&view, fromClassics] {
-        // Names from the classics are written best first: shown in that order.
-        view.setSql(fromClassics ? u"select * from tName"_s : u"select * from tName order by Name,py"_s);
+        // Names from the classics are found best first: shown in that order.
+        // The chosen-only filter stays as it is.
+        CandidateQuery query = CandidateQuery::ordered(fromClassics ? CandidateOrder::Table : CandidateOrder::NamePy);
+        query.chosenOnly = view.chosenOnly();
+        view.setQuery(query);
         view.open();
     };
     // The window comes back to its idle state however the run ends.
