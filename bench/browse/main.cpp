@@ -220,11 +220,11 @@ int main(int argc, char **argv)
 
     struct Sort {
         const char *name;
-        orv::SortKey key;
+        orv::CandidateOrder key;
     };
-    const Sort sorts[] = {{"sort name", orv::SortKey::Name}, {"sort py", orv::SortKey::Py},
-        {"sort py1", orv::SortKey::Py1}, {"sort wuxing", orv::SortKey::Wuxing}, {"sort strokes", orv::SortKey::Strokes},
-        {"sort xiong", orv::SortKey::Xiong}, {"sort score", orv::SortKey::Score}};
+    const Sort sorts[] = {{"sort name", orv::CandidateOrder::Name}, {"sort py", orv::CandidateOrder::Py},
+        {"sort py1", orv::CandidateOrder::Py1}, {"sort wuxing", orv::CandidateOrder::Wuxing}, {"sort strokes", orv::CandidateOrder::Strokes},
+        {"sort xiong", orv::CandidateOrder::Xiong}, {"sort score", orv::CandidateOrder::Score}};
     for (const Sort &s : sorts) {
         if (!only.isEmpty() && only != QLatin1StringView(s.name))
             continue;
@@ -245,7 +245,7 @@ int main(int argc, char **argv)
     worstGap = 0;
     gap.start();
     t.start();
-    orv::sortCandidates(view, orv::SortKey::Strokes, u"ming"_s);
+    orv::sortCandidates(view, orv::CandidateOrder::Strokes, u"ming"_s);
     print("sort strokes keeping a search", ms(t));
     print("sort strokes keeping a search rows", double(view.rowCount()), "rows");
     print("sort strokes keeping a search longest pause", worstGap);

@@ -388,31 +388,31 @@ void TFName::suiDBGrid1DrawColumnCell(QPainter *painter, const QStyleOptionViewI
 
 void TFName::N1Click()
 {
-    m_browser->sort(orv::SortKey::Name);
+    m_browser->sort(orv::CandidateOrder::Name);
 }
 void TFName::N2Click()
 {
-    m_browser->sort(orv::SortKey::Py);
+    m_browser->sort(orv::CandidateOrder::Py);
 }
 void TFName::N3Click()
 {
-    m_browser->sort(orv::SortKey::Py1);
+    m_browser->sort(orv::CandidateOrder::Py1);
 }
 void TFName::N4Click()
 {
-    m_browser->sort(orv::SortKey::Wuxing);
+    m_browser->sort(orv::CandidateOrder::Wuxing);
 }
 void TFName::N5Click()
 {
-    m_browser->sort(orv::SortKey::Strokes);
+    m_browser->sort(orv::CandidateOrder::Strokes);
 }
 void TFName::N6Click()
 {
-    m_browser->sort(orv::SortKey::Xiong);
+    m_browser->sort(orv::CandidateOrder::Xiong);
 }
 void TFName::N8Click()
 {
-    m_browser->sort(orv::SortKey::Score);
+    m_browser->sort(orv::CandidateOrder::Score);
 }
 void TFName::avoidCommonClick()
 {

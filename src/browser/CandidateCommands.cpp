@@ -13,20 +13,6 @@ namespace orv {
 
 namespace {
 
-CandidateOrder orderOf(SortKey key)
-{
-    switch (key) {
-    case SortKey::Name: return CandidateOrder::Name;
-    case SortKey::Py: return CandidateOrder::Py;
-    case SortKey::Py1: return CandidateOrder::Py1;
-    case SortKey::Wuxing: return CandidateOrder::Wuxing;
-    case SortKey::Strokes: return CandidateOrder::Strokes;
-    case SortKey::Xiong: return CandidateOrder::Xiong;
-    case SortKey::Score: return CandidateOrder::Score;
-    }
-    return CandidateOrder::Name;
-}
-
 // Moves to a position found by a loop over the rows: one move, one
 // after-scroll, with the end flag as the loop left it.
 void land(CandidateView &view, qint64 position, bool atEnd, bool atBeginning)
@@ -51,11 +37,9 @@ void searchCandidates(CandidateView &view, const QString &text)
     view.open();
 }
 
-void sortCandidates(CandidateView &view, SortKey key, const QString &searchText, bool avoidCommon)
+void sortCandidates(CandidateView &view, CandidateOrder order, const QString &searchText, bool avoidCommon)
 {
-    CandidateQuery query;
-    query.order = orderOf(key);
-    query.descending = key == SortKey::Score; // best first
+    CandidateQuery query = order == CandidateOrder::Score ? CandidateQuery::bestFirst() : CandidateQuery::ordered(order);
     query.avoidCommon = avoidCommon && query.descending;
     if (!searchText.isEmpty() && searchText != QStringView(SearchPlaceholder))
         query.search = searchText;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CandidateQuery.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,13 +21,11 @@ inline constexpr char16_t SearchPlaceholder[] = u"字或者拼音";
 // of the four columns set; the placeholder is searched for as it is.
 void searchCandidates(CandidateView &view, const QString &text);
 
-// Score sorts best first; its ties, like every other key's, go in pinyin order.
-enum class SortKey { Name, Py, Py1, Wuxing, Strokes, Xiong, Score };
-
 // Reorders the candidates, keeping the search text's condition unless the
-// text is empty or the placeholder. avoidCommon (避开常见名) applies to best
-// first only.
-void sortCandidates(CandidateView &view, SortKey key, const QString &searchText, bool avoidCommon = false);
+// text is empty or the placeholder. The score sorts best first; its ties,
+// like every other order's, go in pinyin order. avoidCommon (避开常见名)
+// applies to best first only.
+void sortCandidates(CandidateView &view, CandidateOrder order, const QString &searchText, bool avoidCommon = false);
 
 // Moves the current row to the first following row whose given name begins
 // with another character; with none, the view comes to its end on its last

@@ -13,21 +13,21 @@ struct ColumnDesign
     const char16_t *field;
     const char16_t *title;
     int width;
-    std::optional<SortKey> sort;
+    std::optional<CandidateOrder> order;
 };
 
 constexpr ColumnDesign Columns[CandidateColumnCount] = {
-    {u"Name", u"姓名", 50, SortKey::Name},
-    {u"PY", u"拼音", 100, SortKey::Py},
+    {u"Name", u"姓名", 50, CandidateOrder::Name},
+    {u"PY", u"拼音", 100, CandidateOrder::Py},
     {u"YD", u"音调", 70, std::nullopt},
-    {u"Py1", u"拼音(无调)", 94, SortKey::Py1},
-    {u"wuxing", u"五行", DefaultColumnWidth, SortKey::Wuxing},
-    {u"strokes", u"笔画", DefaultColumnWidth, SortKey::Strokes},
+    {u"Py1", u"拼音(无调)", 94, CandidateOrder::Py1},
+    {u"wuxing", u"五行", DefaultColumnWidth, CandidateOrder::Wuxing},
+    {u"strokes", u"笔画", DefaultColumnWidth, CandidateOrder::Strokes},
     {u"sex", u"性别", DefaultColumnWidth, std::nullopt},
-    {u"xiong", u"凶(不雅)", DefaultColumnWidth, SortKey::Xiong},
+    {u"xiong", u"凶(不雅)", DefaultColumnWidth, CandidateOrder::Xiong},
     {u"fnORln", u"姓", 50, std::nullopt},
     {u"Flag", u"选中", DefaultColumnWidth, std::nullopt},
-    {u"score", u"评分", 44, SortKey::Score},
+    {u"score", u"评分", 44, CandidateOrder::Score},
 };
 
 QString numberText(const QVariant &v)
@@ -52,9 +52,9 @@ int columnWidth(int column)
     return column >= 0 && column < CandidateColumnCount ? Columns[column].width : DefaultColumnWidth;
 }
 
-std::optional<SortKey> columnSortKey(int column)
+std::optional<CandidateOrder> columnOrder(int column)
 {
-    return column >= 0 && column < CandidateColumnCount ? Columns[column].sort : std::nullopt;
+    return column >= 0 && column < CandidateColumnCount ? Columns[column].order : std::nullopt;
 }
 
 QString fieldText(const CandidateRow &row, int column)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CandidateCommands.h"
+#include "CandidateQuery.h"
 #include "CandidateView.h"
 
 #include <QColor>
@@ -32,7 +32,7 @@ enum CandidateColumn {
 constexpr int DefaultColumnWidth = 64;
 // The order a click on the column's title sorts by; none for the columns
 // nobody sorts by (音调, 性别, 姓, 选中).
-[[nodiscard]] std::optional<SortKey> columnSortKey(int column);
+[[nodiscard]] std::optional<CandidateOrder> columnOrder(int column);
 
 // How one data cell is drawn: its text, a background and a text colour (an
 // invalid colour leaves the grid's own), and whether the text starts at the

@@ -217,7 +217,7 @@ private slots:
         m_browser->filterChosen();
         QCOMPARE(m_w->status->text(), u"共 3 个名字"_s);
 
-        m_browser->sort(orv::SortKey::Xiong);
+        m_browser->sort(orv::CandidateOrder::Xiong);
         QCOMPARE(m_session->candidates.row(2).name, u"七万"_s);
         QCOMPARE(m_w->status->text(), u"共 3 个名字"_s);
     }

@@ -90,7 +90,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("sort"); // -1: the search button
         QTest::addColumn<QStringList>("expected");
-        const int search = -1, byStrokes = int(orv::SortKey::Strokes), byName = int(orv::SortKey::Name);
+        const int search = -1, byStrokes = int(orv::CandidateOrder::Strokes), byName = int(orv::CandidateOrder::Name);
         QTest::newRow("search ming") << u"ming"_s << search << QStringList{u"甲"_s, u"丙"_s};
         QTest::newRow("sort keeps the search") << u"ming"_s << byStrokes << QStringList{u"甲"_s, u"丙"_s};
         QTest::newRow("quote searched for") << u"n'd"_s << search << QStringList{u"乙"_s};
@@ -114,7 +114,7 @@ private slots:
         if (sort < 0)
             orv::searchCandidates(view, text);
         else
-            orv::sortCandidates(view, orv::SortKey(sort), text);
+            orv::sortCandidates(view, orv::CandidateOrder(sort), text);
         QVERIFY(view.isActive());
         QCOMPARE(names(view), expected);
         if (!expected.isEmpty())

@@ -68,8 +68,8 @@ CandidateBrowser::CandidateBrowser(Session &session, const Widgets &widgets, Gua
     titles->moveSection(titles->visualIndex(ScoreColumn), 1);
     titles->setSectionsClickable(true);
     connect(titles, &QHeaderView::sectionClicked, this, [this](int column) {
-        if (const std::optional<SortKey> key = columnSortKey(column))
-            sort(*key);
+        if (const std::optional<CandidateOrder> order = columnOrder(column))
+            sort(*order);
     });
     connect(m_model, &CandidateModel::fetchFailed, this, [this](const QString &message) {
         m_session.dialogs().showProblem(u"读取候选名单时出错，读不出的名字在表格里显示为空。"_s, message);
@@ -210,9 +210,9 @@ void CandidateBrowser::filterChosen()
     showCount(view.chosenOnly() ? u"已选中 %1 个名字"_s : u"共 %1 个名字"_s);
 }
 
-void CandidateBrowser::sort(SortKey key)
+void CandidateBrowser::sort(CandidateOrder order)
 {
-    openCandidates([&] { sortCandidates(m_session.candidates, key, m_w.searchText->text(), m_avoidCommon); });
+    openCandidates([&] { sortCandidates(m_session.candidates, order, m_w.searchText->text(), m_avoidCommon); });
     showCount(u"共 %1 个名字"_s);
 }
 
@@ -221,7 +221,7 @@ void CandidateBrowser::setAvoidCommon(bool on)
     m_avoidCommon = on;
     const CandidateQuery &shown = m_session.candidates.query();
     if (m_session.candidates.isActive() && shown.order == CandidateOrder::Score && shown.descending)
-        sort(SortKey::Score);
+        sort(CandidateOrder::Score);
 }
 
 void CandidateBrowser::nextCharacter()

@@ -77,7 +77,7 @@ public:
     // F3: the search again when its text changed, else the result's next row.
     void findNext();
     void filterChosen();
-    void sort(SortKey key);
+    void sort(CandidateOrder order);
     // 避开常见名 for best first; a best-first list is sorted again at once.
     void setAvoidCommon(bool on);
     void nextCharacter();
