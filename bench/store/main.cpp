@@ -28,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 using orv::CandidateStore;
-using Order = orv::CandidateStore::Order;
+using Order = orv::CandidateOrder;
 
 namespace {
 
@@ -70,9 +70,9 @@ struct OrderInfo
 };
 
 const OrderInfo Orders[] = {
-    {Order::Name, "name", u"Name"_s},         {Order::Tones, "tones", u"YD"_s},
-    {Order::Elements, "elements", u"wuxing"_s}, {Order::Strokes, "strokes", u"strokes"_s},
-    {Order::ScoreBestFirst, "score", u"score desc"_s},
+    {Order::Py1, "toneless_pinyin", u"py1"_s}, {Order::Xiong, "mark", u"xiong"_s},
+    {Order::Wuxing, "elements", u"wuxing"_s},  {Order::Strokes, "strokes", u"strokes"_s},
+    {Order::Score, "score", u"score desc"_s},
 };
 
 const QString SearchText = u"n"_s;
@@ -140,25 +140,25 @@ void benchStore(const QString &prefix, orv::Database &db, const orv::GenerationR
         t.restart();
         for (int i = 0; i < 1000; ++i)
             sink += touch(store.row(store.candidateAt(o.order, qint64(rng() % quint64(store.size())))));
-        if (o.order == Order::ScoreBestFirst)
+        if (o.order == Order::Score)
             figure(prefix, "store_1000_random_rows_by_score_ms", seconds(t) * 1000);
-        if (o.order != Order::ScoreBestFirst)
+        if (o.order != Order::Score)
             store.releaseOrder(o.order); // one order held at a time, as the grid needs
     }
 
     t.restart();
     const orv::CandidateSet found = store.search(SearchText);
-    const std::vector<quint32> hits = store.select(Order::Pinyin, found);
+    const std::vector<quint32> hits = store.select(Order::Table, found);
     figure(prefix, "store_search_s", seconds(t));
     figure(prefix, "store_search_rows", double(hits.size()), 0);
     t.restart();
-    const std::vector<quint32> byScore = store.select(Order::ScoreBestFirst, found);
+    const std::vector<quint32> byScore = store.select(Order::Score, found);
     figure(prefix, "store_search_by_score_s", seconds(t));
 
     for (int i = 0; i < 1000; ++i)
         store.setChosen(qint64(rng() % quint64(store.size())), true);
     t.restart();
-    const std::vector<quint32> chosen = store.select(Order::Pinyin, store.chosen());
+    const std::vector<quint32> chosen = store.select(Order::Table, store.chosen());
     figure(prefix, "store_chosen_only_s", seconds(t));
     figure(prefix, "store_peak_rss_mb", peakRssMb(), 0);
     if (sink == 42) // keeps the reads from being optimised away
@@ -200,7 +200,7 @@ void benchSqlite(const QString &prefix, orv::Database &db, const orv::Generation
     figure(prefix, "sqlite_1000_random_rows_ms", seconds(t) * 1000);
     // Every ORDER BY at 3 M; at 44 M the two costliest only (half a minute each).
     for (const OrderInfo &o : Orders) {
-        if (large && o.order != Order::Strokes && o.order != Order::ScoreBestFirst)
+        if (large && o.order != Order::Strokes && o.order != Order::Score)
             continue;
         t.restart();
         drain(db, u"SELECT id FROM tName ORDER BY %1, id"_s.arg(o.sql));

@@ -340,7 +340,7 @@ std::optional<qint64> CandidateStore::find(const QString &name, const QString &p
     return std::nullopt;
 }
 
-std::optional<std::vector<quint32>> CandidateStore::select(Order order, const CandidateSet &set,
+std::optional<std::vector<quint32>> CandidateStore::select(CandidateOrder order, const CandidateSet &set,
                                                             const Progress &progress) const
 {
     constexpr qint64 Stretch = 1 << 20;
@@ -377,7 +377,7 @@ void CandidateStore::keepBlocks(qsizetype blocks)
         std::erase_if(m_foundOrder, [this](quint32 c) { return c >= m_size; });
     }
     for (int o = 0; o < OrderCount; ++o)
-        releaseOrder(Order(o));
+        releaseOrder(CandidateOrder(o));
 }
 
 } // namespace orv

@@ -93,10 +93,11 @@ using LargeVector = std::vector<T, LargeAllocator<T>>;
 class CandidateStore
 {
 public:
-    // The orders the grid offers; each after the key, dictionary order.
-    // Found: the order of a given list (fromList); dictionary order else.
-    enum class Order { Pinyin, Name, Tones, Elements, Strokes, ScoreBestFirst, TonelessPinyin, Mark, Found };
-    static constexpr int OrderCount = 9;
+    // The grid's orders (CandidateOrder), each after its key in dictionary
+    // order: the names and the pinyin go by dictionary order itself, the
+    // table's order is a list's own order (fromList) or dictionary order,
+    // the score best first; the others are built on first use.
+    static constexpr int OrderCount = int(CandidateOrder::Score) + 1;
 
     // Called now and then with the share done in thousandths; false stops.
     using Progress = PermilleProgress;
@@ -123,8 +124,8 @@ public:
         FoundIn found;
     };
     // Holds the names of a list (the classics' run) as candidates: numbered in
-    // dictionary order like a run's, the list's own order kept as
-    // Order::Found. A name whose rows the dictionary lacks is left out.
+    // dictionary order like a run's, the list's own order kept as the
+    // table's order. A name whose rows the dictionary lacks is left out.
     [[nodiscard]] static CandidateStore fromList(Database &db, const std::vector<ListedName> &names,
                                                  const ScoreContext &score, const DictionaryFacts &facts);
     // Where a listed candidate was found; nothing for a run's candidates.
@@ -154,22 +155,21 @@ public:
 
     // Builds the order on first use (counting sort on small keys), calling
     // progress; false when stopped (nothing kept, the next call starts again).
-    bool prepareOrder(Order order, const Progress &progress = {});
-    [[nodiscard]] bool hasOrder(Order order) const;
+    bool prepareOrder(CandidateOrder order, const Progress &progress = {});
+    [[nodiscard]] bool hasOrder(CandidateOrder order) const;
     // Lets a built order go (its memory is as large as the candidates').
-    void releaseOrder(Order order) { LargeVector<quint32>().swap(m_orders[size_t(order)]); }
+    void releaseOrder(CandidateOrder order) { LargeVector<quint32>().swap(m_orders[size_t(order)]); }
     // The candidate at a position of a prepared order.
-    [[nodiscard]] qint64 candidateAt(Order order, qint64 position) const
+    [[nodiscard]] qint64 candidateAt(CandidateOrder order, qint64 position) const
     {
-        if (order == Order::Pinyin || (order == Order::Found && m_foundOrder.empty()))
-            return position;
-        return qint64(order == Order::Found ? m_foundOrder[size_t(position)] : m_orders[size_t(order)][size_t(position)]);
+        const LargeVector<quint32> &built = order == CandidateOrder::Table ? m_foundOrder : m_orders[size_t(order)];
+        return built.empty() ? position : qint64(built[size_t(position)]);
     }
     // The candidates of a set in the order of a prepared order; nothing when
     // progress said stop.
-    [[nodiscard]] std::optional<std::vector<quint32>> select(Order order, const CandidateSet &set,
+    [[nodiscard]] std::optional<std::vector<quint32>> select(CandidateOrder order, const CandidateSet &set,
                                                              const Progress &progress) const;
-    [[nodiscard]] std::vector<quint32> select(Order order, const CandidateSet &set) const
+    [[nodiscard]] std::vector<quint32> select(CandidateOrder order, const CandidateSet &set) const
     {
         return *select(order, set, {});
     }
@@ -192,7 +192,7 @@ private:
     };
     static constexpr quint16 NoSecond = 0xFFFF;
 
-    bool buildOrder(Order order, const Progress &progress);
+    bool buildOrder(CandidateOrder order, const Progress &progress);
     // Every dictionary row in dictionary order, each with its part of the
     // score; their indexes by tWord ID into indexById. progress gets the
     // share read (0–1000); false stops (the rows are then incomplete).
@@ -200,7 +200,7 @@ private:
                   QHash<qint64, quint16> &indexById, const std::function<bool(int)> &progress = {});
     // Lays the blocks down over the first rows, each with its list of seconds.
     void layBlocks();
-    bool textPairOrder(Order order, QString Row::*field, const Progress &progress);
+    bool textPairOrder(CandidateOrder order, QString Row::*field, const Progress &progress);
 
 
     [[nodiscard]] size_t blockOf(qint64 candidate) const;
@@ -228,7 +228,7 @@ private:
     bool m_mixed = false;  // names of one and two characters together (a list)
     bool m_list = false;   // made from a list
     std::vector<FoundIn> m_found;      // a list's sources, by candidate
-    std::vector<quint32> m_foundOrder; // a list's own order: its candidates
+    LargeVector<quint32> m_foundOrder; // a list's own order: its candidates
     bool m_stopped = false;
     CandidateSet m_chosen;
     ScoreContext m_score;

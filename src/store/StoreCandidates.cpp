@@ -8,43 +8,22 @@ using namespace Qt::StringLiterals;
 
 namespace orv {
 
-std::optional<CandidateStore::Order> StoreCandidates::orderFor(const CandidateQuery &query) const
-{
-    using O = CandidateStore::Order;
-    // The candidate numbers are dictionary order, which is the table order a
-    // run lays rows down in; every pyKey differs, so the texts never decide.
-    // Of the orders by one column, the store counts best first downward and
-    // the others upward.
-    switch (query.order) {
-    case CandidateOrder::Table: return m_store.isList() ? O::Found : O::Pinyin;
-    case CandidateOrder::Name:
-    case CandidateOrder::NamePy:
-    case CandidateOrder::Py: return O::Pinyin;
-    case CandidateOrder::Score: return query.descending ? std::optional(O::ScoreBestFirst) : std::nullopt;
-    case CandidateOrder::Py1: return query.descending ? std::nullopt : std::optional(O::TonelessPinyin);
-    case CandidateOrder::Wuxing: return query.descending ? std::nullopt : std::optional(O::Elements);
-    case CandidateOrder::Strokes: return query.descending ? std::nullopt : std::optional(O::Strokes);
-    case CandidateOrder::Xiong: return query.descending ? std::nullopt : std::optional(O::Mark);
-    }
-    return std::nullopt;
-}
-
 bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress)
 {
     m_listed = {};
     m_head.clear();
     m_filtered = false;
     m_avoidCommon = query.avoidCommon;
-    const std::optional<CandidateStore::Order> order = orderFor(query);
-    if (!order)
+    // The score goes best first, every other order smallest first.
+    if (query.descending != (query.order == CandidateOrder::Score))
         throw Error(u"This order is not offered for the candidates held in memory: %1"_s.arg(query.orderBySql()));
     // One order at a time: the one asked for replaces the last.
     for (int o = 0; o < CandidateStore::OrderCount; ++o)
-        if (CandidateStore::Order(o) != *order)
-            m_store.releaseOrder(CandidateStore::Order(o));
-    if (!m_store.prepareOrder(*order, progress))
+        if (CandidateOrder(o) != query.order)
+            m_store.releaseOrder(CandidateOrder(o));
+    if (!m_store.prepareOrder(query.order, progress))
         return false;
-    m_order = *order;
+    m_order = query.order;
     if (!query.search && !query.chosenOnly) {
         varyHead();
         return true;
@@ -66,7 +45,7 @@ bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress
 void StoreCandidates::varyHead()
 {
     m_head.clear();
-    if (m_order != CandidateStore::Order::ScoreBestFirst)
+    if (m_order != CandidateOrder::Score)
         return;
     const size_t pool = size_t(std::min<qint64>(listedCount(), BestFirstPool));
     std::vector<quint32> head(pool);

@@ -26,10 +26,6 @@ public:
     [[nodiscard]] CandidateStore &store() { return m_store; }
     [[nodiscard]] const CandidateStore &store() const { return m_store; }
 
-    // The store's order for a query's order; nothing for one it lacks.
-    // The table's own order is a list's own order (names from the classics,
-    // best first), else dictionary order.
-    [[nodiscard]] std::optional<CandidateStore::Order> orderFor(const CandidateQuery &query) const;
     // A candidate's row as the view reads it.
     [[nodiscard]] CandidateRow rowOf(qint64 candidate) const;
 
@@ -38,7 +34,7 @@ private:
 
     CandidateStore m_store;
     qint64 m_token;
-    CandidateStore::Order m_order = CandidateStore::Order::Pinyin;
+    CandidateOrder m_order = CandidateOrder::Table;
     bool m_avoidCommon = false;    // the query's 避开常见名
     bool m_filtered = false;       // a search or the chosen-only filter: m_listed holds the rows
     std::vector<quint32> m_listed; // the candidates listed, in order

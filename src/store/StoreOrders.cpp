@@ -93,12 +93,18 @@ size_t CandidateStore::stretchEnd(size_t from) const
     return to;
 }
 
-bool CandidateStore::hasOrder(Order order) const
+bool CandidateStore::hasOrder(CandidateOrder order) const
 {
-    return order == Order::Pinyin || order == Order::Found || m_orders[size_t(order)].size() == size_t(m_size);
+    switch (order) {
+    case CandidateOrder::Table: // dictionary order or the list's own
+    case CandidateOrder::Name:
+    case CandidateOrder::NamePy:
+    case CandidateOrder::Py: return true;
+    default: return m_orders[size_t(order)].size() == size_t(m_size);
+    }
 }
 
-bool CandidateStore::prepareOrder(Order order, const Progress &progress)
+bool CandidateStore::prepareOrder(CandidateOrder order, const Progress &progress)
 {
     if (hasOrder(order))
         return true;
@@ -111,24 +117,22 @@ bool CandidateStore::prepareOrder(Order order, const Progress &progress)
     return built;
 }
 
-bool CandidateStore::buildOrder(Order order, const Progress &progress)
+bool CandidateStore::buildOrder(CandidateOrder order, const Progress &progress)
 {
     LargeVector<quint32> &out = m_orders[size_t(order)];
     const size_t n = size_t(m_size);
     const size_t blocks = m_firsts.size();
     switch (order) {
-    case Order::Pinyin:
-    case Order::Found: // laid down with the list
+    case CandidateOrder::Table:
+    case CandidateOrder::Name:
+    case CandidateOrder::NamePy:
+    case CandidateOrder::Py:
         return true;
-    case Order::Name:
-        return textPairOrder(order, &Row::word, progress);
-    case Order::Tones:
-        return textPairOrder(order, &Row::yd, progress);
-    case Order::Elements:
+    case CandidateOrder::Wuxing:
         return textPairOrder(order, &Row::wuxing, progress);
-    case Order::TonelessPinyin:
+    case CandidateOrder::Py1:
         return textPairOrder(order, &Row::py1, progress);
-    case Order::Mark: {
+    case CandidateOrder::Xiong: {
         // Marks are small numbers: counted from the smallest sum; a null
         // mark (a one-character name's empty one, a second without one) first.
         std::vector<qint64> marks(m_rows.size());
@@ -148,7 +152,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
             return true;
         break;
     }
-    case Order::Strokes: {
+    case CandidateOrder::Strokes: {
         // A null sum (a second character without a count) sorts first.
         int most = 0;
         for (const Row &r : m_rows)
@@ -165,7 +169,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
             return true;
         break;
     }
-    case Order::ScoreBestFirst: {
+    case CandidateOrder::Score: { // best first
         // The score is the costly step: worked out once per candidate, on
         // two threads a stretch at a time. Best first, a candidate without
         // one last (as "score desc" puts nulls).
@@ -222,7 +226,7 @@ bool CandidateStore::buildOrder(Order order, const Progress &progress)
 // row's text gets its rank among all texts; when no first character's text
 // is the beginning of another's, the joined texts sort as the pairs of ranks
 // do. Otherwise the joined texts are compared as they are.
-bool CandidateStore::textPairOrder(Order order, QString Row::*field, const Progress &progress)
+bool CandidateStore::textPairOrder(CandidateOrder order, QString Row::*field, const Progress &progress)
 {
     LargeVector<quint32> &out = m_orders[size_t(order)];
     const size_t n = size_t(m_size);

@@ -18,11 +18,11 @@ using namespace Qt::StringLiterals;
 using orv::CandidateStore;
 using orv::Database;
 using orv::GenerationMode;
-using Order = orv::CandidateStore::Order;
+using Order = orv::CandidateOrder;
 using namespace storefixture;
 
 Q_DECLARE_METATYPE(orv::GenerationRequest)
-Q_DECLARE_METATYPE(orv::CandidateStore::Order)
+Q_DECLARE_METATYPE(orv::CandidateOrder)
 
 namespace {
 
@@ -184,9 +184,9 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("change"); // to the dictionary first
         const std::pair<Order, QString> orders[] = {
-            {Order::Pinyin, u"pyKey"_s}, {Order::Name, u"Name"_s},       {Order::Tones, u"YD"_s},
-            {Order::Elements, u"wuxing"_s}, {Order::Strokes, u"strokes"_s}, {Order::ScoreBestFirst, u"score desc"_s},
-            {Order::TonelessPinyin, u"py1"_s}, {Order::Mark, u"xiong"_s}};
+            {Order::Table, u"pyKey"_s},    {Order::Name, u"pyKey, Name"_s}, {Order::Py, u"pyKey, py"_s},
+            {Order::Wuxing, u"wuxing"_s},  {Order::Strokes, u"strokes"_s},  {Order::Score, u"score desc"_s},
+            {Order::Py1, u"py1"_s},        {Order::Xiong, u"xiong"_s}};
         for (const auto &[order, column] : orders) {
             QTest::addRow("any combination, by %s", qPrintable(column))
                 << request(GenerationMode::AnyCombination) << order << column << QString();
@@ -205,10 +205,10 @@ private slots:
         }
         // An element text that begins another: the joined texts are compared.
         QTest::newRow("any combination, by elements one of which begins another")
-            << request(GenerationMode::AnyCombination) << Order::Elements << u"wuxing"_s
+            << request(GenerationMode::AnyCombination) << Order::Wuxing << u"wuxing"_s
             << u"UPDATE tWord SET wuxing='土金' WHERE Word='吖'"_s;
         QTest::newRow("any combination, by name with a two-character row")
-            << request(GenerationMode::AnyCombination) << Order::Name << u"Name"_s
+            << request(GenerationMode::AnyCombination) << Order::Name << u"pyKey, Name"_s
             << u"UPDATE tWord SET Word='欧阳' WHERE Word='乜'"_s;
     }
     void orders()
@@ -237,14 +237,15 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("change"); // to the dictionary first
         const std::pair<Order, QString> orders[] = {
-            {Order::Pinyin, u"pyKey"_s}, {Order::Name, u"Name"_s},       {Order::Tones, u"YD"_s},
-            {Order::Elements, u"wuxing"_s}, {Order::Strokes, u"strokes"_s}, {Order::ScoreBestFirst, u"score desc"_s},
-            {Order::TonelessPinyin, u"py1"_s}, {Order::Mark, u"xiong"_s}};
+            {Order::Table, u"pyKey"_s},    {Order::Name, u"pyKey, Name"_s}, {Order::Py, u"pyKey, py"_s},
+            {Order::Wuxing, u"wuxing"_s},  {Order::Strokes, u"strokes"_s},  {Order::Score, u"score desc"_s},
+            {Order::Py1, u"py1"_s},        {Order::Xiong, u"xiong"_s}};
         for (const auto &[order, column] : orders)
-            QTest::addRow("by %s", qPrintable(column)) << order << column << QString();
-        QTest::newRow("by elements one of which begins another") << Order::Elements << u"wuxing"_s
+            if (order != Order::Table) // a list's table order is its own (below)
+                QTest::addRow("by %s", qPrintable(column)) << order << column << QString();
+        QTest::newRow("by elements one of which begins another") << Order::Wuxing << u"wuxing"_s
             << u"UPDATE tWord SET wuxing='土金' WHERE Word='吖'"_s;
-        QTest::newRow("by name with a two-character row") << Order::Name << u"Name"_s
+        QTest::newRow("by name with a two-character row") << Order::Name << u"pyKey, Name"_s
             << u"UPDATE tWord SET Word='欧阳' WHERE Word='乜'"_s;
     }
     void listOrders()
@@ -279,7 +280,7 @@ private slots:
         // The list's own order holds its names in their places.
         QHash<qint64, size_t> placeOf;
         for (qint64 k = 0; k < store.size(); ++k) {
-            const qint64 c = store.candidateAt(Order::Found, k);
+            const qint64 c = store.candidateAt(Order::Table, k);
             QCOMPARE(store.foundIn(c)->line, qint64(k));
             placeOf.insert(c, size_t(k));
         }
@@ -382,7 +383,7 @@ private slots:
         orv::CandidateQuery grid;
         grid.search = text;
         const QList<qint64> expected = generatedOrder(u"id"_s, grid.conditions().join(u" AND "_s), grid.params());
-        QCOMPARE(asList(store.select(Order::Pinyin, found)), expected);
+        QCOMPARE(asList(store.select(Order::Table, found)), expected);
         QCOMPARE(found.count(), qint64(expected.size()));
     }
 
@@ -521,7 +522,7 @@ private slots:
     {
         CandidateStore store = CandidateStore::build(m_db, request(GenerationMode::AnyCombination));
         QVERIFY(store.size() > 10);
-        QVERIFY(store.prepareOrder(Order::ScoreBestFirst));
+        QVERIFY(store.prepareOrder(Order::Score));
         const qint64 picks[] = {store.size() - 1, 0, 7, 3};
         for (qint64 c : picks)
             store.setChosen(c, true);
@@ -529,12 +530,12 @@ private slots:
         QVERIFY(store.isChosen(7));
         QVERIFY(!store.isChosen(3));
         QVERIFY(store.row(7).chosen);
-        QCOMPARE(asList(store.select(Order::Pinyin, store.chosen())), (QList<qint64>{0, 7, store.size() - 1}));
+        QCOMPARE(asList(store.select(Order::Table, store.chosen())), (QList<qint64>{0, 7, store.size() - 1}));
         QList<qint64> byScore;
-        for (qint64 c : inOrder(store, Order::ScoreBestFirst))
+        for (qint64 c : inOrder(store, Order::Score))
             if (c == 0 || c == 7 || c == store.size() - 1)
                 byScore << c;
-        QCOMPARE(asList(store.select(Order::ScoreBestFirst, store.chosen())), byScore);
+        QCOMPARE(asList(store.select(Order::Score, store.chosen())), byScore);
     }
 };
 
