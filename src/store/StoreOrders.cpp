@@ -230,10 +230,7 @@ bool CandidateStore::textPairOrder(CandidateOrder order, QString Row::*field, co
 {
     LargeVector<quint32> &out = m_orders[size_t(order)];
     const size_t n = size_t(m_size);
-    const Row::Field nullField = field == &Row::yd       ? Row::Yd
-                                 : field == &Row::wuxing ? Row::Wuxing
-                                 : field == &Row::py1    ? Row::Py1
-                                                         : Row::FieldCount;
+    const Row::Field nullField = field == &Row::wuxing ? Row::Wuxing : Row::Py1;
     // SQLite compares texts by their UTF-8 bytes.
     std::vector<QByteArray> texts;
     texts.reserve(m_rows.size());
@@ -263,7 +260,7 @@ bool CandidateStore::textPairOrder(CandidateOrder order, QString Row::*field, co
     const auto secondRank = [&](quint16 second) -> quint32 {
         if (second == NoSecond)
             return alone;
-        return nullField != Row::FieldCount && m_rows[second].isNull(nullField) ? 0 : rank[second];
+        return m_rows[second].isNull(nullField) ? 0 : rank[second];
     };
     const bool single = m_single;
 
