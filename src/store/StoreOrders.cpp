@@ -72,6 +72,15 @@ bool CandidateStore::countingSort(size_t buckets, Key key, LargeVector<quint32> 
     for (size_t b = 1; b <= buckets; ++b)
         start[b] += start[b - 1];
     out.resize(size_t(start[buckets]));
+    // The pages of a fresh order are taken (and the kernel may compact memory
+    // for them) at their first write: written in order here, a few megabytes
+    // between two reports, not in the scattered writes below.
+    constexpr size_t TouchEvery = size_t(2) << 20; // numbers: 8 MB
+    for (size_t at = 0; at < out.size(); at += TouchEvery) {
+        std::fill(out.begin() + qsizetype(at), out.begin() + qsizetype(std::min(out.size(), at + TouchEvery)), 0u);
+        if (!ticker.tell())
+            return false;
+    }
     for (size_t from = 0, to = 0; from < blocks; from = to) {
         to = stretchEnd(from);
         qint64 done = 0;
