@@ -63,6 +63,14 @@ QList<orv::CharacterFacts> scoringCharacters()
 
 const QString Null = u"∅"_s;
 
+// Each order of the grid with the ORDER BY that gives it over tName (then id).
+QList<std::pair<Order, QString>> gridOrders()
+{
+    return {{Order::Table, u"pyKey"_s},   {Order::Name, u"pyKey, Name"_s}, {Order::Py, u"pyKey, py"_s},
+            {Order::Wuxing, u"wuxing"_s}, {Order::Strokes, u"strokes"_s},  {Order::Score, u"score desc"_s},
+            {Order::Py1, u"py1"_s},       {Order::Xiong, u"xiong"_s}};
+}
+
 QString cell(const QVariant &v)
 {
     return v.isNull() ? Null : v.toString();
@@ -183,11 +191,7 @@ private slots:
         QTest::addColumn<Order>("order");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("change"); // to the dictionary first
-        const std::pair<Order, QString> orders[] = {
-            {Order::Table, u"pyKey"_s},    {Order::Name, u"pyKey, Name"_s}, {Order::Py, u"pyKey, py"_s},
-            {Order::Wuxing, u"wuxing"_s},  {Order::Strokes, u"strokes"_s},  {Order::Score, u"score desc"_s},
-            {Order::Py1, u"py1"_s},        {Order::Xiong, u"xiong"_s}};
-        for (const auto &[order, column] : orders) {
+        for (const auto &[order, column] : gridOrders()) {
             QTest::addRow("any combination, by %s", qPrintable(column))
                 << request(GenerationMode::AnyCombination) << order << column << QString();
             QTest::addRow("one character, by %s", qPrintable(column))
@@ -236,11 +240,7 @@ private slots:
         QTest::addColumn<Order>("order");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("change"); // to the dictionary first
-        const std::pair<Order, QString> orders[] = {
-            {Order::Table, u"pyKey"_s},    {Order::Name, u"pyKey, Name"_s}, {Order::Py, u"pyKey, py"_s},
-            {Order::Wuxing, u"wuxing"_s},  {Order::Strokes, u"strokes"_s},  {Order::Score, u"score desc"_s},
-            {Order::Py1, u"py1"_s},        {Order::Xiong, u"xiong"_s}};
-        for (const auto &[order, column] : orders)
+        for (const auto &[order, column] : gridOrders())
             if (order != Order::Table) // a list's table order is its own (below)
                 QTest::addRow("by %s", qPrintable(column)) << order << column << QString();
         QTest::newRow("by elements one of which begins another") << Order::Wuxing << u"wuxing"_s
