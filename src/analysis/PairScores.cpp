@@ -5,7 +5,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <iterator>
 #include <limits>
+#include <thread>
 
 namespace orv {
 
@@ -64,13 +68,30 @@ PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial
         }
         table.classes = representative.size();
         table.points.resize(table.classes * table.classes);
-        for (size_t a = 0; a < table.classes && !stopped; ++a, stopped = keepGoing && !keepGoing())
-            for (size_t b = 0; b < table.classes; ++b) {
-                CharacterPartial first = representative[a], second = representative[b];
-                first.character = 1; // two characters, not one doubled
-                second.character = 2;
-                table.points[a * table.classes + b] = value(first, second);
+        // Rows of the table from..to; keepGoing is asked on this thread only.
+        std::atomic<bool> stop = stopped;
+        const auto fill = [&](size_t from, size_t to, bool ask) {
+            for (size_t a = from; a < to && !stop; ++a) {
+                if (ask && keepGoing && !keepGoing())
+                    stop = true;
+                for (size_t b = 0; b < table.classes; ++b) {
+                    CharacterPartial first = representative[a], second = representative[b];
+                    first.character = 1; // two characters, not one doubled
+                    second.character = 2;
+                    table.points[a * table.classes + b] = value(first, second);
+                }
             }
+        };
+        // A large table (the sounds: every syllable in every tone) is
+        // filled in two halves at once.
+        const size_t half = table.classes >= 256 ? table.classes / 2 : table.classes;
+        std::thread other;
+        if (half < table.classes)
+            other = std::thread(fill, half, table.classes, false);
+        fill(0, half, true);
+        if (other.joinable())
+            other.join();
+        stopped = stop;
         return table;
     };
     for (int i = 1; i < ScorePartCount && !stopped; ++i) {
@@ -105,6 +126,36 @@ PairScores::PairScores(const ScoreContext &context, std::vector<CharacterPartial
     for (auto &list : m_pairValues)
         std::sort(list.begin(), list.end());
     m_complete = !stopped;
+}
+
+void PairScores::scores(size_t first, const quint16 *seconds, size_t count, int *out) const
+{
+    const CharacterPartial &a = m_characters[first];
+    // The first character's row of every table.
+    std::array<const qint32 *, ScorePartCount> rows{};
+    for (size_t t = 0; t < m_tables.size(); ++t)
+        rows[t] = m_tables[t].points.data() + size_t(m_tables[t].classOf[first]) * m_tables[t].classes;
+    const auto &own = m_pairValues[first];
+    auto next = own.begin(); // the seconds mostly ascend: the pairs' values are walked, not searched
+    for (size_t i = 0; i < count; ++i) {
+        const size_t second = seconds[i];
+        const CharacterPartial &b = m_characters[second];
+        if (a.character == b.character) {
+            out[i] = m_context->score(a, b);
+            continue;
+        }
+        qint64 value = qint64(a.first) + b.second + m_context->toneValue(a.tone, b.tone) + m_context->themeValue(a.themes, b.themes);
+        if (next != own.begin() && std::prev(next)->first >= second) // went back: walk again
+            next = own.begin();
+        while (next != own.end() && next->first < second)
+            ++next;
+        if (next != own.end() && next->first == second)
+            value += next->second;
+        qint64 total = m_context->nameLikePoints(value, 2);
+        for (size_t t = 0; t < m_tables.size(); ++t)
+            total += rows[t][m_tables[t].classOf[second]];
+        out[i] = ScoreContext::tenths(total);
+    }
 }
 
 int PairScores::score(size_t first, size_t second) const

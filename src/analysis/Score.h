@@ -202,6 +202,10 @@ public:
 
     // The score (tenths) of the given name of characters[first] and characters[second].
     [[nodiscard]] int score(size_t first, size_t second) const;
+    // The scores of characters[first] with each of count seconds, into out:
+    // the same as score(), the first character's part worked out once (the
+    // quicker when the seconds ascend).
+    void scores(size_t first, const quint16 *seconds, size_t count, int *out) const;
 
 private:
     struct Table

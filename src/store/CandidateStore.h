@@ -157,8 +157,16 @@ public:
     // progress; false when stopped (nothing kept, the next call starts again).
     bool prepareOrder(CandidateOrder order, const Progress &progress = {});
     [[nodiscard]] bool hasOrder(CandidateOrder order) const;
-    // Lets a built order go (its memory is as large as the candidates').
-    void releaseOrder(CandidateOrder order) { LargeVector<quint32>().swap(m_orders[size_t(order)]); }
+    // Lets a built order go (its memory is as large as the candidates'). The
+    // last one let go is kept aside for the next order built, until
+    // dropReleased().
+    void releaseOrder(CandidateOrder order)
+    {
+        if (!m_orders[size_t(order)].empty())
+            m_released = std::move(m_orders[size_t(order)]);
+        LargeVector<quint32>().swap(m_orders[size_t(order)]);
+    }
+    void dropReleased() { LargeVector<quint32>().swap(m_released); }
     // The candidate at a position of a prepared order.
     [[nodiscard]] qint64 candidateAt(CandidateOrder order, qint64 position) const
     {
@@ -233,6 +241,9 @@ private:
     CandidateSet m_chosen;
     ScoreContext m_score;
     std::array<LargeVector<quint32>, OrderCount> m_orders;
+    // An order let go: its memory, already the process's, serves the next
+    // order built (taking fresh pages costs more than the sort).
+    LargeVector<quint32> m_released;
 };
 
 } // namespace orv

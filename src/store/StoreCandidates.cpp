@@ -21,7 +21,9 @@ bool StoreCandidates::list(const CandidateQuery &query, const Progress &progress
     for (int o = 0; o < CandidateStore::OrderCount; ++o)
         if (CandidateOrder(o) != query.order)
             m_store.releaseOrder(CandidateOrder(o));
-    if (!m_store.prepareOrder(query.order, progress))
+    const bool prepared = m_store.prepareOrder(query.order, progress);
+    m_store.dropReleased();
+    if (!prepared)
         return false;
     m_order = query.order;
     if (!query.search && !query.chosenOnly) {

@@ -71,12 +71,13 @@ bool CandidateStore::countingSort(size_t buckets, Key key, LargeVector<quint32> 
     }
     for (size_t b = 1; b <= buckets; ++b)
         start[b] += start[b - 1];
-    out.resize(size_t(start[buckets]));
-    // The pages of a fresh order are taken (and the kernel may compact memory
+    // The pages of fresh memory are taken (and the kernel may compact memory
     // for them) at their first write: written in order here, a few megabytes
     // between two reports, not in the scattered writes below.
+    const bool fresh = out.capacity() < size_t(start[buckets]);
+    out.resize(size_t(start[buckets]));
     constexpr size_t TouchEvery = size_t(2) << 20; // numbers: 8 MB
-    for (size_t at = 0; at < out.size(); at += TouchEvery) {
+    for (size_t at = 0; fresh && at < out.size(); at += TouchEvery) {
         std::fill(out.begin() + qsizetype(at), out.begin() + qsizetype(std::min(out.size(), at + TouchEvery)), 0u);
         if (!ticker.tell())
             return false;
@@ -128,7 +129,11 @@ bool CandidateStore::prepareOrder(CandidateOrder order, const Progress &progress
 
 bool CandidateStore::buildOrder(CandidateOrder order, const Progress &progress)
 {
+    if (hasOrder(order)) // dictionary order, or a list's own
+        return true;
     LargeVector<quint32> &out = m_orders[size_t(order)];
+    out.swap(m_released);
+    out.clear();
     const size_t n = size_t(m_size);
     const size_t blocks = m_firsts.size();
     switch (order) {
@@ -136,7 +141,7 @@ bool CandidateStore::buildOrder(CandidateOrder order, const Progress &progress)
     case CandidateOrder::Name:
     case CandidateOrder::NamePy:
     case CandidateOrder::Py:
-        return true;
+        return true; // (above)
     case CandidateOrder::Wuxing:
         return textPairOrder(order, &Row::wuxing, progress);
     case CandidateOrder::Py1:
@@ -203,13 +208,26 @@ bool CandidateStore::buildOrder(CandidateOrder order, const Progress &progress)
             if (!pairs.complete())
                 break;
         }
+        std::vector<quint8> valid(m_rows.size());
+        for (size_t r = 0; r < m_rows.size(); ++r)
+            valid[r] = m_rows[r].partial.valid;
         const auto score = [&](size_t from, size_t to) {
-            forBlocks(from, to, [&](qint64 c, quint16 first, quint16 second) {
-                const Row &a = m_rows[first];
-                const Row *b = second == NoSecond ? nullptr : &m_rows[second];
-                const bool valid = a.partial.valid && (!b || b->partial.valid);
-                keys[size_t(c)] = quint16(!valid ? 1001 : 1000 - (b ? pairs.score(first, second) : m_score.score(a.partial)));
-            });
+            std::vector<int> scores;
+            for (size_t block = from; block < to; ++block) {
+                const quint16 first = m_firsts[block];
+                const std::vector<quint16> &seconds = secondsOf(block);
+                size_t c = size_t(m_blockStart[block]);
+                size_t k = 0;
+                // One character (a list's come first in their block).
+                for (; k < seconds.size() && seconds[k] == NoSecond; ++k, ++c)
+                    keys[c] = quint16(valid[first] ? 1000 - m_score.score(m_rows[first].partial) : 1001);
+                if (k == seconds.size())
+                    continue;
+                scores.resize(seconds.size() - k);
+                pairs.scores(first, seconds.data() + k, scores.size(), scores.data());
+                for (size_t i = 0; i < scores.size(); ++i, ++c)
+                    keys[c] = quint16(valid[first] && valid[seconds[k + i]] ? 1000 - scores[i] : 1001);
+            }
         };
         for (size_t from = 0, to = 0; from < blocks && !ticker.stopped(); from = to) {
             to = stretchEnd(from);

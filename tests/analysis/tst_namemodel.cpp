@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace orv;
 
@@ -188,6 +190,23 @@ private slots:
             for (size_t b = 0; b < partials.size(); ++b)
                 if (const int want = context.score(partials[a], partials[b]); pairs.score(a, b) != want)
                     differ << u"%1%2: %3, not %4"_s.arg(words[qsizetype(a)], words[qsizetype(b)]).arg(pairs.score(a, b)).arg(want);
+        QCOMPARE(differ, QStringList());
+        // A first character's row at once: the seconds ascending, as a block
+        // holds them, and going back.
+        std::vector<quint16> seconds;
+        for (size_t b = 0; b < partials.size(); ++b)
+            seconds.push_back(quint16(b));
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1)
+                std::reverse(seconds.begin(), seconds.end());
+            std::vector<int> got(seconds.size());
+            for (size_t a = 0; a < partials.size(); ++a) {
+                pairs.scores(a, seconds.data(), seconds.size(), got.data());
+                for (size_t i = 0; i < seconds.size(); ++i)
+                    if (got[i] != pairs.score(a, seconds[i]))
+                        differ << u"%1%2 in a row: %3"_s.arg(words[qsizetype(a)], words[qsizetype(seconds[i])]).arg(got[i]);
+            }
+        }
         QCOMPARE(differ, QStringList());
     }
 

@@ -421,6 +421,23 @@ private slots:
                                   .arg(pairs.score(a, b))
                                   .arg(want);
         QCOMPARE(differ, QStringList());
+        // A first character's row at once, the seconds ascending as a block
+        // holds them, and in any order.
+        std::vector<quint16> seconds(partials.size());
+        for (size_t b = 0; b < seconds.size(); ++b)
+            seconds[b] = quint16(b);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1)
+                std::reverse(seconds.begin(), seconds.end());
+            for (size_t a = 0; a < partials.size(); ++a) {
+                std::vector<int> got(seconds.size());
+                pairs.scores(a, seconds.data(), seconds.size(), got.data());
+                for (size_t i = 0; i < seconds.size(); ++i)
+                    if (got[i] != pairs.score(a, seconds[i]))
+                        differ << u"row %1 %2: %3"_s.arg(a).arg(seconds[i]).arg(got[i]);
+            }
+        }
+        QCOMPARE(differ, QStringList());
     }
 
     // A candidate found by its name and pinyin is the generator's row of
