@@ -11,6 +11,7 @@
 #include "CandidateView.h"
 #include "Database.h"
 #include "Generator.h"
+#include "TableGenerator.h"
 #include "Schema.h"
 
 #include <QCommandLineParser>

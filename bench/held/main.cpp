@@ -15,6 +15,7 @@
 // rows take minutes). The peak memory of the held run is printed before the
 // written run starts.
 #include "../BenchUtil.h"
+#include "TableGenerator.h"
 
 #include "CandidateView.h"
 #include "Compaction.h"

@@ -16,6 +16,7 @@
 #include "CandidateStore.h"
 #include "Database.h"
 #include "Generator.h"
+#include "TableGenerator.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -34,9 +34,7 @@ struct GenerationRequest
     // elements, and the five grids only when this is set (folk reckoning).
     bool fiveGridsInScore = false;
     int firstTone = 2;         // 0–4; by-tone modes
-    // By-tones mode: the second tone box's text. The table writer (Generate)
-    // reads it again before every first character, so a change during a run
-    // applies to the characters that follow; a held run reads it once.
+    // By-tones mode: the second tone box's text, read once as the run starts.
     std::function<QString()> secondToneText;
 };
 
@@ -72,7 +70,9 @@ struct GenerationCallbacks
     // Read after every pump; true ends the run after the current character.
     std::function<bool()> stopRequested;
     // A statement that failed: its error message immediately followed by the
-    // statement text (values filled in). The run goes on afterwards.
+    // statement text (values filled in). The run goes on afterwards. Only
+    // the tests' table writer (tests/common/TableGenerator.h) runs statements
+    // per row; a held run has none to fail.
     std::function<void(const QString &message)> statementFailed;
 };
 
@@ -94,11 +94,8 @@ inline constexpr qint64 PyKeyBase = 65536;
 // once. Throws before anything changes for a surname the dictionary lacks.
 SurnameRecord BeginRun(Database &db, const GenerationRequest &request, const GenerationCallbacks &callbacks = {});
 
-// One generation run: look up and store the surname (and the filters) and empty tName (committed
-// at once), then fill tName for the mode in one write transaction committed at
-// the end or at a stop. Any failure other than a failing candidate statement
-// is thrown after the rows inserted so far have been committed.
-GenerationResult Generate(Database &db, const GenerationRequest &request,
-                          const GenerationCallbacks &callbacks = {});
+// "instr(wuxing,?N)>0 or …": a row holds one of count wanted elements,
+// bound as parameters numbered from first.
+[[nodiscard]] QString wantedElementsClause(qsizetype count, int first);
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include "CandidateModel.h"
 #include "GenerationProgress.h"
 #include "Generator.h"
+#include "TableGenerator.h"
 #include "Skin.h"
 #include "UName.h"
 

@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "Error.h"
 #include "Generator.h"
+#include "TableGenerator.h"
 #include "LineNames.h"
 
 #include "../common/QueryText.h"

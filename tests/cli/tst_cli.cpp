@@ -1,6 +1,7 @@
 // orvasel-name run as a parent would, on a small dictionary made here.
 #include "DictionaryFixture.h"
 #include "Generator.h"
+#include "TableGenerator.h"
 
 #include <QFile>
 #include <QJsonArray>

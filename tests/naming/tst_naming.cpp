@@ -4,6 +4,7 @@
 #include "DictionaryFacts.h"
 #include "Exclusion.h"
 #include "Generator.h"
+#include "TableGenerator.h"
 #include "NameAnalysis.h"
 #include "Schema.h"
 #include "Surname.h"

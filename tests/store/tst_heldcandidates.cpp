@@ -3,6 +3,7 @@
 // marks as the generator's table; marks written into tName; the run made
 // again from its record with its marks.
 #include "StoreFixture.h"
+#include "TableGenerator.h"
 #include "../common/QueryText.h"
 
 #include "CandidateView.h"

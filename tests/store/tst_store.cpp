@@ -7,6 +7,7 @@
 #include "DictionaryFacts.h"
 #include "Exclusion.h"
 #include "Generator.h"
+#include "TableGenerator.h"
 #include "NameLists.h"
 #include "Schema.h"
 #include "Score.h"

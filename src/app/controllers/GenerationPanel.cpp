@@ -186,7 +186,6 @@ void GenerationPanel::run(const GenerationRequest &request, bool fromClassics)
     callbacks.pump = [] { QCoreApplication::processEvents(); };
     callbacks.progress = [this](qint64 written, qint64 expected) { m_w.progress->report(written, expected); };
     callbacks.stopRequested = [this] { return m_stopRequested; };
-    callbacks.statementFailed = [this](const QString &message) { m_session.dialogs().inform(message); };
 
     CandidateView &view = m_session.candidates;
     emit runStarted();
