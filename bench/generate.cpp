@@ -2,13 +2,11 @@
 // dictionary (or a synthetic one), beside two plain-SQLite references measured
 // in the same run: the floor (one INSERT…SELECT per first character, one
 // transaction, no pump) and the single cross-join INSERT…SELECT. Also the
-// cost of the score column (mode B with and without it, alternated) and the
-// best-first order of the rows of mode B and of mode C, beside SQLite's own
-// ORDER BY of the same rows.
+// cost of the score column (mode B with and without it, alternated). The
+// runs are the tests' table writer (tests/common/TableGenerator): the way
+// candidates were written before the program held them.
 // Prints "name: value" lines.
 #include "BenchUtil.h"
-#include "CandidateQuery.h"
-#include "CandidateView.h"
 #include "Database.h"
 #include "Generator.h"
 #include "TableGenerator.h"
@@ -216,61 +214,6 @@ void scoreCost(orv::Database &db, const orv::ExclusionBoxes &ex, int repeats)
           100.0 * (with[with.size() / 2] - without[without.size() / 2]) / without[without.size() / 2], 1);
 }
 
-// Best first over the rows tName holds: the candidate view's order (with its
-// longest pause and peak RSS), then SQLite's ORDER BY of the same rows,
-// checked against the view's first and last rows.
-void bestFirst(orv::Database &db, const QString &label)
-{
-    constexpr qint64 Checked = 10000;
-    orv::CandidateView view(&db);
-    view.setQuery(orv::CandidateQuery::bestFirst());
-    QElapsedTimer clock, sinceProgress;
-    double longest = 0;
-    view.progress = [&](int) {
-        longest = std::max(longest, sinceProgress.nsecsElapsed() / 1e6);
-        sinceProgress.restart();
-        return true;
-    };
-    resetPeakRss();
-    clock.start();
-    sinceProgress.start();
-    view.open();
-    (void)view.row(0);
-    const double viewSeconds = clock.nsecsElapsed() / 1e9;
-    longest = std::max(longest, sinceProgress.nsecsElapsed() / 1e6);
-    const double viewPeak = peakRssMb();
-    const qint64 count = view.rowCount();
-    QList<qint64> head, tail;
-    for (qint64 p = 0; p < std::min(count, Checked); ++p)
-        head << view.row(p).id;
-    for (qint64 p = std::max(count - Checked, qint64(0)); p < count; ++p)
-        tail << view.row(p).id;
-    view.close();
-
-    resetPeakRss();
-    clock.restart();
-    orv::Statement st = db.prepare(u"SELECT id FROM tName ORDER BY score DESC, pyKey, id"_s);
-    qint64 n = 0;
-    bool same = true;
-    while (st.step()) {
-        const qint64 id = st.int64(0);
-        if (n < head.size())
-            same = same && head[n] == id;
-        if (n >= count - tail.size())
-            same = same && tail[n - (count - tail.size())] == id;
-        ++n;
-    }
-    const double sqlSeconds = clock.nsecsElapsed() / 1e9;
-    print(label + u" best first rows"_s, QString::number(count));
-    print(label + u" best first seconds"_s, viewSeconds);
-    print(label + u" best first longest pause ms"_s, longest, 1);
-    print(label + u" best first peak RSS MB"_s, viewPeak, 1);
-    print(label + u" best first plain SQLite ORDER BY seconds"_s, sqlSeconds);
-    print(label + u" best first plain SQLite peak RSS MB"_s, peakRssMb(), 1);
-    print(label + u" best first / plain SQLite"_s, sqlSeconds > 0 ? viewSeconds / sqlSeconds : 0);
-    print(label + u" best first same rows as SQLite"_s, QString::number(same && n == count ? 1 : 0));
-}
-
 // Plain SQLite: a fresh file, the dictionary attached, one transaction.
 sqlite3 *openFresh(const QString &path, const QString &dictionary)
 {
@@ -372,8 +315,8 @@ int main(int argc, char **argv)
     QCommandLineOption workOpt(u"work"_s, u"Folder for the benchmark's files (default: the system temp folder)."_s,
                                u"dir"_s);
     QCommandLineOption onlyOpt(
-        u"only"_s, u"Comma-separated subset of: a,b,c,floor,cross,replace,unordered,score,best."_s, u"list"_s,
-        u"a,b,c,floor,cross,score,best"_s);
+        u"only"_s, u"Comma-separated subset of: a,b,c,floor,cross,replace,unordered,score."_s, u"list"_s,
+        u"a,b,c,floor,cross,score"_s);
     QCommandLineOption repeatsOpt(u"repeats"_s, u"Runs with and without the score column (default 3)."_s,
                                   u"count"_s, u"3"_s);
     parser.addOptions({dataOpt, syntheticOpt, workOpt, onlyOpt, repeatsOpt});
@@ -430,17 +373,13 @@ int main(int argc, char **argv)
                 report(u"mode A"_s, runMode(db, orv::GenerationMode::OneByTone, defaults, true), true);
             if (only.contains(u"score"_s))
                 scoreCost(db, defaults, std::max(1, parser.value(repeatsOpt).toInt()));
-            if (only.contains(u"b"_s) || only.contains(u"best"_s))
+            if (only.contains(u"b"_s))
                 report(u"mode B"_s, runMode(db, orv::GenerationMode::TwoByTones, defaults, true), true);
-            if (only.contains(u"best"_s))
-                bestFirst(db, u"mode B"_s);
             if (only.contains(u"c"_s)) {
                 modeC = runMode(db, orv::GenerationMode::AnyCombination, defaults, true);
                 report(u"mode C"_s, modeC, true);
                 print(u"mode C bytes per row"_s,
                       double(QFileInfo(runPath).size()) / double(std::max<qint64>(1, modeC.rows)), 1);
-                if (only.contains(u"best"_s))
-                    bestFirst(db, u"mode C"_s);
             }
             if (only.contains(u"replace"_s)) // a second run that first empties the 44 M rows
                 report(u"mode C again"_s, runMode(db, orv::GenerationMode::AnyCombination, defaults, true), true);

@@ -2,7 +2,6 @@
 
 #include "Schema.h"
 
-#include "CandidateSort.h"
 #include "Database.h"
 
 #include <utility>
@@ -33,27 +32,6 @@ CandidateRow readRow(const Statement &st)
     r.pyKey = st.value(11);
     r.score = st.value(12);
     return r;
-}
-
-// The tie of two rows under "order by Name,py" with SQLite's BINARY collation
-// (UTF-8 bytes compared as they are); null sorts first.
-int compareText(const QString &a, const QString &b)
-{
-    const QByteArray x = a.toUtf8(), y = b.toUtf8();
-    return x < y ? -1 : (x == y ? 0 : 1);
-}
-
-// "order by Name,py" is Chinese dictionary order: by the order key a
-// generation run gives every candidate, and by the texts where the keys tie
-// (rows without a key, from a table made before there were keys).
-bool inNamePyOrder(const CandidateRow &a, const CandidateRow &b)
-{
-    const qint64 x = a.pyKey.isNull() ? -1 : a.pyKey.toLongLong();
-    const qint64 y = b.pyKey.isNull() ? -1 : b.pyKey.toLongLong();
-    if (x != y)
-        return x < y;
-    const int c = compareText(a.name, b.name);
-    return c < 0 || (c == 0 && compareText(a.py, b.py) <= 0);
 }
 
 } // namespace
@@ -108,7 +86,6 @@ void CandidateView::setQuery(CandidateQuery query)
 {
     close();
     m_query = std::move(query);
-    m_tableOrderBroken = false;
 }
 
 void CandidateView::setChosenOnly(bool on)
@@ -116,11 +93,6 @@ void CandidateView::setChosenOnly(bool on)
     m_query.chosenOnly = on;
     if (m_active)
         open();
-}
-
-bool CandidateView::byName() const
-{
-    return m_query.order == CandidateOrder::Name || m_query.order == CandidateOrder::NamePy;
 }
 
 void CandidateView::open()
@@ -138,14 +110,10 @@ void CandidateView::open()
         // The table's own order serves when nothing narrows the rows and the
         // order asked for is none or the order the rows were laid down in.
         m_runToken = m_held ? m_held->runToken() : Schema::recordedRunToken(*m_db);
-        if (m_held) {
+        if (m_held)
             listHeld();
-        } else if (!m_query.search && !chosenOnly() && !m_tableOrderBroken
-                   && (m_query.order == CandidateOrder::Table || (byName() && tableOrderSampleHolds()))) {
-            openDirect();
-        } else {
-            buildMap();
-        }
+        else
+            listTable();
     } catch (...) {
         m_building = false;
         closeQuietly();
@@ -162,60 +130,15 @@ void CandidateView::open()
         scrolled();
 }
 
-void CandidateView::openDirect()
-{
-    Statement lo = m_db->prepare(u"SELECT id FROM tName ORDER BY id LIMIT 1"_s);
-    Statement hi = m_db->prepare(u"SELECT id FROM tName ORDER BY id DESC LIMIT 1"_s);
-    if (lo.step() && hi.step()) {
-        m_base = lo.int64(0);
-        m_count = hi.int64(0) - m_base + 1;
-    } else {
-        m_base = 0;
-        m_count = 0;
-    }
-    m_mapping = Mapping::Direct;
-}
-
-// A cheap look at the table: its first and last rows and a few evenly spaced
-// neighbours must exist with consecutive ids and in (Name, py) order. Each page
-// read checks its own rows again.
-bool CandidateView::tableOrderSampleHolds()
-{
-    Statement lo = m_db->prepare(u"SELECT id FROM tName ORDER BY id LIMIT 1"_s);
-    Statement hi = m_db->prepare(u"SELECT id FROM tName ORDER BY id DESC LIMIT 1"_s);
-    if (!lo.step() || !hi.step())
-        return true; // empty
-    const qint64 first = lo.int64(0), lastId = hi.int64(0);
-    Statement pair = m_db->prepare(u"SELECT %1 FROM tName t WHERE t.id >= ? AND t.id <= ? ORDER BY t.id"_s.arg(RowColumns));
-    constexpr int Samples = 8;
-    for (int i = 0; i <= Samples; ++i) {
-        const qint64 id = first + (lastId - first) * i / Samples;
-        const qint64 from = qMin(id, lastId - 1);
-        if (from < first)
-            break;
-        pair.reset();
-        pair.bindAll({from, from + 1});
-        QList<CandidateRow> rows;
-        while (pair.step())
-            rows << readRow(pair);
-        if (rows.size() != 2 || rows[0].id + 1 != rows[1].id || !inNamePyOrder(rows[0], rows[1]))
-            return false;
-    }
-    return true;
-}
-
-
 void CandidateView::closeQuietly()
 {
     m_active = false;
     m_mapping = Mapping::None;
     m_count = 0;
-    m_base = 0;
     m_pos = 0;
     m_eof = m_bof = true;
     m_pages.clear();
     m_map = PositionMap();
-    m_brokenOrder = false;
 }
 
 void CandidateView::close()
@@ -233,72 +156,26 @@ void CandidateView::close()
     emit resetDone();
 }
 
-bool CandidateView::directOrderHolds(const QList<CandidateRow> &rows) const
-{
-    for (qsizetype i = 1; i < rows.size(); ++i) {
-        if (rows[i - 1].id + 1 != rows[i].id)
-            return false;
-        if (byName() && !inNamePyOrder(rows[i - 1], rows[i]))
-            return false;
-    }
-    return true;
-}
-
 QList<CandidateRow> CandidateView::readPage(qint64 start) const
 {
     const qint64 end = qMin(start + PageSize, m_count);
     QList<CandidateRow> rows;
     rows.reserve(end - start + 1);
-    if (m_mapping == Mapping::Direct) {
-        // One row before the page as well, so that the page's first row is
-        // checked against its neighbour.
-        const qint64 from = m_base + qMax<qint64>(0, start - 1);
-        Statement st = m_db->prepare(u"SELECT %1 FROM tName t WHERE t.id >= ? AND t.id < ? ORDER BY t.id"_s.arg(RowColumns));
-        st.bindAll({from, m_base + end});
-        while (st.step())
+    // A row another copy deleted meanwhile is left out, as a listing made now
+    // would leave it out.
+    Statement st = m_db->prepare(u"SELECT %1 FROM tName t WHERE t.id = ?"_s.arg(RowColumns));
+    for (qint64 p = start; p < end; ++p) {
+        st.reset();
+        st.bind(1, m_map.id(p));
+        if (st.step())
             rows << readRow(st);
-        if (rows.size() != end - qMax<qint64>(0, start - 1) || !directOrderHolds(rows)) {
-            switchToMap();
-            return {};
-        }
-        if (start > 0)
-            rows.removeFirst();
-    } else {
-        // A row another copy deleted meanwhile is left out, as a listing made
-        // now would leave it out.
-        Statement st = m_db->prepare(u"SELECT %1 FROM tName t WHERE t.id = ?"_s.arg(RowColumns));
-        for (qint64 p = start; p < end; ++p) {
-            st.reset();
-            st.bind(1, m_map.id(p));
-            if (st.step())
-                rows << readRow(st);
-        }
     }
     return rows;
 }
 
-// The table is not in the order the direct mapping assumed: list it once.
-// Done from the event loop, never inside a read that painting asked for.
-void CandidateView::switchToMap() const
-{
-    if (m_brokenOrder)
-        return;
-    m_brokenOrder = true;
-    auto *self = const_cast<CandidateView *>(this);
-    QMetaObject::invokeMethod(
-        self,
-        [self] {
-            if (self->m_active && !self->m_building && self->m_mapping == Mapping::Direct && self->m_brokenOrder) {
-                self->m_tableOrderBroken = true;
-                self->open();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
 CandidateRow CandidateView::row(qint64 position) const
 {
-    if (!m_active || position < 0 || position >= m_count || m_brokenOrder)
+    if (!m_active || position < 0 || position >= m_count)
         return {};
     if (m_mapping == Mapping::Held)
         return m_held->listedRow(position);
@@ -313,8 +190,6 @@ CandidateRow CandidateView::row(qint64 position) const
             m_pages.erase(oldest);
         }
         QList<CandidateRow> rows = readPage(page * PageSize);
-        if (m_brokenOrder)
-            return {};
         it = m_pages.emplace(page, Page{std::move(rows), 0}).first;
     }
     it->second.used = ++m_useClock;

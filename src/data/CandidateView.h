@@ -10,7 +10,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,27 +35,19 @@ struct CandidateRow
     [[nodiscard]] QVariant field(const QString &column) const;
 };
 
-// The candidate view: a query over tName with a current row, read by page.
-//
-// tName can hold tens of millions of rows, so the view never counts or reads
-// them all to open. Positions map to row keys in one of two ways:
-//  - direct: the table order itself (no order, or Chinese dictionary order
-//    when the rows were laid down in that order with ascending ids, as a
-//    generation run does): position p is id min(id)+p and the count is
-//    max(id)-min(id)+1. The assumption is sampled at open and checked on
-//    every page read; a page that breaks it switches the view to a position map.
-//  - mapped: any other order, a search or the chosen-only filter: the ids are
-//    listed once per open, in view order, in a PositionMap. The listing reads
-//    the order's values in id order and sorts them in memory (sortInMemory);
-//    where that can't serve, SQLite sorts, on a second connection in another
-//    thread. Either way open() calls progress while it waits.
-//  - held: a run that keeps its candidates in memory (HeldCandidates) lists
+// The candidate view: the candidates a query asks for, with a current row,
+// read by page.
+//  - held: a run keeps its candidates in memory (HeldCandidates) and lists
 //    them itself; tName then holds only the chosen ones.
+//  - mapped: with no held run, tName's rows (the chosen names, or what a run
+//    of an older version left there): their ids are listed once per open, in
+//    view order, by SQLite, in a PositionMap; open() calls progress while it
+//    waits.
 class CandidateView : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mapping { None, Direct, Mapped, Held };
+    enum class Mapping { None, Mapped, Held };
 
     explicit CandidateView(Database *db = nullptr, QObject *parent = nullptr);
     ~CandidateView() override;
@@ -136,23 +127,16 @@ private:
         quint64 used = 0;
     };
 
-    void openDirect();
-    void buildMap();
+    void listTable();
     void listHeld();
     void varyBestFirstHead();
     void closeQuietly();
-    [[nodiscard]] bool byName() const;
-    [[nodiscard]] bool directOrderHolds(const QList<CandidateRow> &rows) const;
-    [[nodiscard]] bool tableOrderSampleHolds();
     [[nodiscard]] QList<CandidateRow> readPage(qint64 start) const;
     void scrolled();
-    void switchToMap() const;
 
     static int progressHandler(void *self);
     int reportProgress();
     [[nodiscard]] bool keepGoing(int permille);
-    void listHere(const QString &sql, bool noteProgress);
-    void listInWorker(const QString &sql);
 
     static constexpr int PageSize = 64;
     // Progress is told this often, so a window repainting at each call
@@ -164,11 +148,9 @@ private:
     std::shared_ptr<HeldCandidates> m_held;
     qint64 m_runToken = 0;
     CandidateQuery m_query;
-    bool m_tableOrderBroken = false; // a page showed the rows are not laid down in the query's order
 
     bool m_active = false;
     Mapping m_mapping = Mapping::None;
-    qint64 m_base = 0; // id at position 0 in direct mapping
     qint64 m_count = 0;
     qint64 m_pos = 0;
     bool m_eof = true;
@@ -176,14 +158,10 @@ private:
 
     mutable std::map<qint64, Page> m_pages;
     mutable quint64 m_useClock = 0;
-    mutable bool m_brokenOrder = false;
     bool m_building = false;
     PositionMap m_map; // the rows in view order, when mapped
 
-    // progress during a build
-    std::atomic<qint64> m_scanned{0}; // the last id a scan passed
-    qint64 m_scanFrom = 0;
-    qint64 m_scanTotal = 0;
+    // progress during a listing
     qint64 m_lastReport = 0;
     bool m_cancelled = false;
 };

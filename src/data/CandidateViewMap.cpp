@@ -1,20 +1,14 @@
-// The position map of a view: built in memory by counting where the rows
-// allow it, else by SQLite's ORDER BY, on a connection of its own in another
-// thread when the whole table is sorted, with progress and a stop.
+// The position map of a view over tName (the chosen names of a held run, or
+// what a run of an older version left there): SQLite's ORDER BY, with
+// progress and a stop; and held candidates listing themselves.
 #include "CandidateView.h"
 
 #include "BestFirst.h"
-#include "CandidateSort.h"
 #include "Database.h"
 #include "Schema.h"
 
 #include <QScopeGuard>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include <sqlite3.h>
@@ -23,60 +17,34 @@ using namespace Qt::StringLiterals;
 
 namespace orv {
 
-namespace {
-
-// Passes an id through and notes it: a scan in id order shows how far it got.
-void noteScanned(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    const sqlite3_int64 id = sqlite3_value_int64(argv[0]);
-    static_cast<std::atomic<qint64> *>(sqlite3_user_data(ctx))->store(id, std::memory_order_relaxed);
-    sqlite3_result_int64(ctx, id);
-}
-
-} // namespace
-
 int CandidateView::progressHandler(void *p)
 {
     return static_cast<CandidateView *>(p)->reportProgress();
 }
 
-void CandidateView::buildMap()
+void CandidateView::listTable()
 {
     m_map = PositionMap();
-    m_scanned = 0;
-    m_scanTotal = 0;
-    m_scanFrom = 0;
     m_cancelled = false;
     m_lastReport = QDateTime::currentMSecsSinceEpoch();
     if (progress)
         progress(0);
-    if (std::optional<PositionMap> sorted = sortInMemory(*m_db, m_query, [this](int p) { return keepGoing(p); })) {
-        m_map = std::move(*sorted);
-    } else {
-        // SQLite sorts: a scan of the whole table in id order, whose last id
-        // seen tells how far it got.
-        if (const IdRange range = candidateIdRange(*m_db); range.size() > 0) {
-            m_scanFrom = range.first;
-            m_scanTotal = range.size();
-        }
-        m_map = PositionMap(m_scanFrom);
-        const bool wholeTable = !chosenOnly();
-        const QString sql = u"SELECT %1 FROM tName%2 ORDER BY %3"_s.arg(
-            wholeTable ? u"orv_scanned(id)"_s : u"id"_s, m_query.whereSql(), m_query.orderBySql());
-        // A sort of the whole table runs on a connection of its own in another
-        // thread, so the window repaints throughout however long SQLite works
-        // in one step. Inside an open write transaction (a sort during a
-        // generation run's message pump) only this connection sees the rows
-        // as they stand, so it lists them itself.
-        if (wholeTable && !m_db->inTransaction() && !m_db->path().isEmpty())
-            listInWorker(sql);
-        else
-            listHere(sql, wholeTable);
+    sqlite3 *db = m_db->handle();
+    sqlite3_progress_handler(db, 20000, &CandidateView::progressHandler, this);
+    const auto restore = qScopeGuard([db] { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
+    try {
+        Statement st = m_db->prepare(u"SELECT id FROM tName%1 ORDER BY %2"_s.arg(m_query.whereSql(), m_query.orderBySql()));
+        st.bindAll(m_query.params());
+        while (st.step())
+            m_map.append(st.int64(0));
+    } catch (const DatabaseError &) {
+        if (m_cancelled)
+            throw Error(u"Cancelled"_s);
+        throw;
     }
     if (m_query.order == CandidateOrder::Score && m_query.descending)
         varyBestFirstHead();
     m_count = m_map.size();
-    m_base = 0;
     m_mapping = Mapping::Mapped;
     if (progress)
         progress(1000);
@@ -124,7 +92,6 @@ void CandidateView::listHeld()
     if (!m_held->list(m_query, [this](int permille) { return keepGoing(permille); }))
         throw Error(u"Cancelled"_s);
     m_count = m_held->listedCount();
-    m_base = 0;
     m_mapping = Mapping::Held;
     if (progress)
         progress(1000);
@@ -145,108 +112,7 @@ bool CandidateView::keepGoing(int permille)
 
 int CandidateView::reportProgress()
 {
-    int permille = -1;
-    const qint64 seen = m_scanned.load(std::memory_order_relaxed);
-    if (m_scanTotal > 0 && seen >= m_scanFrom)
-        permille = int((seen - m_scanFrom) * 900 / m_scanTotal); // sorting is the rest
-    return keepGoing(permille) ? 0 : 1;
-}
-
-namespace {
-
-// Steps a listing of ids into a map.
-void collect(Database &db, const QString &sql, const QVariantList &params, PositionMap &map)
-{
-    Statement st = db.prepare(sql);
-    st.bindAll(params);
-    while (st.step())
-        map.append(st.int64(0));
-}
-
-} // namespace
-
-// On this connection.
-void CandidateView::listHere(const QString &sql, bool noteProgress)
-{
-    sqlite3 *db = m_db->handle();
-    if (noteProgress)
-        sqlite3_create_function(db, "orv_scanned", 1, SQLITE_UTF8, &m_scanned, noteScanned, nullptr, nullptr);
-    sqlite3_progress_handler(db, 20000, &CandidateView::progressHandler, this);
-    // The sorter sorts runs of up to the page cache's size in memory, each in
-    // one go without a progress call: 8 MB runs keep the pauses of a sort of
-    // 44 M rows near a second at the same total time (128 MB: 2-3 s pauses).
-    qint64 cacheSize = -2000;
-    {
-        Statement st = m_db->prepare(u"PRAGMA cache_size"_s);
-        if (st.step())
-            cacheSize = st.int64(0);
-    }
-    m_db->exec(u"PRAGMA cache_size=-8192"_s);
-    const auto restore = qScopeGuard([&] {
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        m_db->exec(u"PRAGMA cache_size=%1"_s.arg(cacheSize));
-    });
-    try {
-        collect(*m_db, sql, m_query.params(), m_map);
-    } catch (const DatabaseError &) {
-        if (m_cancelled)
-            throw Error(u"Cancelled"_s);
-        throw;
-    }
-}
-
-// On a connection of its own in another thread; this thread waits, reporting
-// progress.
-void CandidateView::listInWorker(const QString &sql)
-{
-    struct Listing
-    {
-        std::mutex mutex;
-        std::condition_variable finished;
-        bool done = false;
-        std::atomic<bool> cancel{false};
-        QString error;
-    } listing;
-    const QString dataPath = m_db->path();
-    const QVariantList params = m_query.params();
-    std::atomic<qint64> *seen = &m_scanned;
-    PositionMap *map = &m_map;
-    std::thread worker([&listing, dataPath, sql, params, seen, map] {
-        try {
-            Database db(dataPath);
-            sqlite3_create_function(db.handle(), "orv_scanned", 1, SQLITE_UTF8, seen, noteScanned, nullptr, nullptr);
-            sqlite3_progress_handler(
-                db.handle(), 20000, [](void *p) { return static_cast<Listing *>(p)->cancel.load() ? 1 : 0; },
-                &listing);
-            // A large sorter cache: pauses don't matter here.
-            db.exec(u"PRAGMA cache_size=-65536"_s);
-            collect(db, sql, params, *map);
-        } catch (const Error &e) {
-            listing.error = listing.cancel.load() ? u"Cancelled"_s : e.message();
-        } catch (...) {
-            listing.error = u"The candidate list failed"_s;
-        }
-        std::lock_guard lock(listing.mutex);
-        listing.done = true;
-        listing.finished.notify_all();
-    });
-    const auto join = qScopeGuard([&] {
-        listing.cancel = true;
-        worker.join();
-    });
-    std::unique_lock lock(listing.mutex);
-    while (!listing.done) {
-        listing.finished.wait_for(lock, std::chrono::milliseconds(ReportEveryMs));
-        if (listing.done)
-            break;
-        lock.unlock();
-        if (reportProgress() != 0)
-            listing.cancel = true;
-        lock.lock();
-    }
-    lock.unlock();
-    if (!listing.error.isEmpty())
-        throw DatabaseError(listing.error);
+    return keepGoing(-1) ? 0 : 1; // how far SQLite got is not known
 }
 
 } // namespace orv

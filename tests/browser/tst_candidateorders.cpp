@@ -1,5 +1,4 @@
 #include "CandidateFixture.h"
-#include "CandidateSort.h"
 #include "BestFirst.h"
 #include "CandidateView.h"
 
@@ -63,14 +62,6 @@ QList<qint64> sqlOrder(orv::Database &db, const CandidateQuery &q, const QString
     return ids;
 }
 
-QList<qint64> ids(const orv::PositionMap &map)
-{
-    QList<qint64> out;
-    for (qint64 p = 0; p < map.size(); ++p)
-        out << map.id(p);
-    return out;
-}
-
 } // namespace
 
 class TestCandidateOrders : public QObject
@@ -88,15 +79,15 @@ private slots:
         }
     }
 
-    // Every grid order, with and without a search and the chosen-only filter,
-    // lists the rows exactly as SQLite orders them; counting serves whenever
-    // the order key allows it, and the view falls back to SQLite otherwise.
+    // Every grid order over tName's rows (the chosen names, or an older
+    // version's leftovers), with and without a search and the chosen-only
+    // filter, lists the rows exactly as SQLite orders them, whatever their
+    // order key; best first with its head varied.
     void sameOrderAsSql_data()
     {
         QTest::addColumn<int>("keys");
         QTest::addColumn<CandidateQuery>("query");
         QTest::addColumn<QString>("sqlOrder");
-        QTest::addColumn<bool>("counted");
         struct Order
         {
             const char *name;
@@ -137,12 +128,8 @@ private slots:
                     q.descending = o.descending;
                     q.search = flt.search;
                     q.chosenOnly = flt.chosenOnly;
-                    const bool dictionaryOrder = o.order == CandidateOrder::Name
-                        || o.order == CandidateOrder::NamePy || o.order == CandidateOrder::Py;
-                    const bool counted = o.order == CandidateOrder::Table
-                        || (dictionaryOrder ? k == Keys::Rising : k != Keys::Falling && k != Keys::Halves);
                     QTest::addRow("%s, %s, %s", keysName, o.name, flt.name)
-                        << int(k) << q << QString::fromUtf16(o.sql) << counted;
+                        << int(k) << q << QString::fromUtf16(o.sql);
                 }
             }
         }
@@ -152,28 +139,13 @@ private slots:
         QFETCH(int, keys);
         QFETCH(CandidateQuery, query);
         QFETCH(QString, sqlOrder);
-        QFETCH(bool, counted);
         CandidateFixture &f = *m_fixtures.at(Keys(keys));
         const QList<qint64> expected = ::sqlOrder(f.db, query, sqlOrder);
         QVERIFY(!expected.isEmpty());
 
-        // Read in one scan, and in two halves at once.
-        for (const qint64 splitFrom : {qint64(1) << 40, qint64(1)}) {
-            const std::optional<orv::PositionMap> map =
-                orv::sortInMemory(f.db, query, [](int) { return true; }, splitFrom);
-            QCOMPARE(map.has_value(), counted);
-            if (map)
-                QCOMPARE(ids(*map), expected);
-        }
-
         orv::CandidateView view(&f.db);
         view.setQuery(query);
         view.open();
-        // A page that shows the table is not in the order a direct view
-        // assumed lists it anew, from the event loop.
-        for (qint64 p = 0; p < view.rowCount(); ++p)
-            (void)view.row(p);
-        QCoreApplication::processEvents();
         QList<qint64> shown;
         for (qint64 p = 0; p < view.rowCount(); ++p)
             shown << view.row(p).id;
@@ -192,43 +164,6 @@ private slots:
                 varied << expected[qsizetype(i)];
         }
         QCOMPARE(shown, varied);
-    }
-
-    // The listing tells how far it got, in order, and stops when told to:
-    // in one scan and in two halves at once.
-    void progressAndStop_data()
-    {
-        QTest::addColumn<qint64>("splitFrom");
-        QTest::newRow("one scan") << (qint64(1) << 40);
-        QTest::newRow("two halves") << qint64(1);
-    }
-    void progressAndStop()
-    {
-        QFETCH(qint64, splitFrom);
-        CandidateFixture f;
-        f.addOrderedCandidates(40000);
-        QList<int> reports;
-        const std::optional<orv::PositionMap> map = orv::sortInMemory(
-            f.db, CandidateQuery::bestFirst(),
-            [&](int permille) {
-                reports << permille;
-                return true;
-            },
-            splitFrom);
-        QVERIFY(map.has_value());
-        QCOMPARE(map->size(), 40000);
-        QVERIFY(!reports.isEmpty());
-        QVERIFY2(std::is_sorted(reports.cbegin(), reports.cend()) && reports.first() >= 0 && reports.last() <= 1000,
-                 qPrintable(QVariant::fromValue(reports).toStringList().join(u' ')));
-        int calls = 0;
-        QVERIFY_THROWS_EXCEPTION(orv::Error, (void)orv::sortInMemory(
-                                                 f.db, CandidateQuery::bestFirst(),
-                                                 [&](int) {
-                                                     ++calls;
-                                                     return false;
-                                                 },
-                                                 splitFrom));
-        QVERIFY(calls >= 1);
     }
 };
 

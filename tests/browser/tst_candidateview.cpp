@@ -12,8 +12,8 @@ class TestCandidateView : public QObject
 {
     Q_OBJECT
 private slots:
-    // The table order maps positions to ids; every position reads its row,
-    // across page borders, and nothing outside the view is a row.
+    // Every position reads its row, across page borders, and nothing outside
+    // the view is a row.
     void defaultOrderReadsByPosition()
     {
         CandidateFixture f;
@@ -21,7 +21,7 @@ private slots:
         CandidateView view(&f.db);
         view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
-        QCOMPARE(view.mapping(), CandidateView::Mapping::Direct);
+        QCOMPARE(view.mapping(), CandidateView::Mapping::Mapped);
         QCOMPARE(view.rowCount(), 300);
         for (qint64 p : {0, 63, 64, 150, 299}) {
             const orv::CandidateRow r = view.row(p);
@@ -33,9 +33,7 @@ private slots:
         QCOMPARE(view.row(299).field(u"PY1"_s).toString(), u"p%1"_s.arg(299 % 7));
     }
 
-    // Rows not laid down in name order: the view lists them in the order asked
-    // for, either at open (the sample sees it) or at the first page that
-    // shows it.
+    // Rows not laid down in name order are listed in the order asked for.
     void tableOutOfOrderIsListed_data()
     {
         QTest::addColumn<QStringList>("rows");
@@ -43,7 +41,7 @@ private slots:
         QStringList inside;
         for (int i = 0; i < 200; ++i)
             inside << QString(QChar(0x4e00 + i)) + u" x"_s;
-        inside.swapItemsAt(101, 102); // between the sampled rows
+        inside.swapItemsAt(101, 102);
         QTest::newRow("one pair inside") << inside;
     }
     void tableOutOfOrderIsListed()
@@ -54,9 +52,6 @@ private slots:
         CandidateView view(&f.db);
         view.setQuery(orv::CandidateQuery::ordered(orv::CandidateOrder::NamePy));
         view.open();
-        for (qint64 p = 0; p < view.rowCount(); ++p)
-            (void)view.row(p);
-        QTRY_COMPARE_WITH_TIMEOUT(view.mapping(), CandidateView::Mapping::Mapped, 30000);
         QStringList expected;
         for (const QString &r : rows)
             expected << r.section(u' ', 0, 0);
