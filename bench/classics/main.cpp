@@ -68,21 +68,36 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     double readSeconds = 0;
+    // The longest time the window would go without a pump (from the start,
+    // between pumps, to the first page).
+    QElapsedTimer sincePump;
+    sincePump.start();
+    double longestMs = 0;
+    const auto pumped = [&] {
+        longestMs = std::max(longestMs, sincePump.nsecsElapsed() / 1e6);
+        sincePump.restart();
+    };
     orv::classics::ClassicsCallbacks callbacks;
     callbacks.linesRead = [&](qint64 read, qint64 total) {
         if (read == total)
             readSeconds = seconds(timer);
     };
+    callbacks.pump = pumped;
     const orv::HeldRun run = orv::classics::HoldClassics(target, request, lexicon, callbacks, &facts);
     orv::CandidateQuery table;
-    if (!run.candidates->list(table, {}))
+    if (!run.candidates->list(table, [&](int) {
+            pumped();
+            return true;
+        }))
         return 1;
+    pumped();
     QStringList firstPage;
     for (qint64 p = 0; p < std::min<qint64>(40, run.candidates->listedCount()); ++p)
         firstPage << run.candidates->listedRow(p).name;
     report("generate_ouyang_all_books_rows", double(run.result.rows), 0);
     report("generate_ouyang_all_books_read_s", readSeconds);
     report("generate_ouyang_all_books_to_first_page_s", seconds(timer));
+    report("generate_ouyang_all_books_longest_pause_ms", longestMs, 0);
     report("generate_ouyang_all_books_peak_rss_mb", peakRssMb(), 0);
     report("generate_ouyang_all_books_rss_before_mb", before, 0);
     std::printf("first_page: %s\n", qPrintable(firstPage.mid(0, 12).join(u' ')));

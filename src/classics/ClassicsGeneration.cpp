@@ -106,7 +106,9 @@ public:
 
         NameCollector collector;
         result.lines = readLines(collector, facts, result.stopped);
-        result.names = rank(collector.names(), facts, scoreContext(m_request, facts, result.surname));
+        // Sorting and scoring hundreds of thousands of names takes a moment:
+        // done on a thread of its own while this one keeps the window alive.
+        keepAlive([&] { result.names = rank(collector.names(), facts, scoreContext(m_request, facts, result.surname)); });
         return result;
     }
 
@@ -187,6 +189,31 @@ private:
                 || hasWanted(facts.byId(*second), elements));
     }
 
+    // Runs work (which must not use the connection) on a thread of its own,
+    // pumping meanwhile; at once without a pump.
+    void keepAlive(const std::function<void()> &work) const
+    {
+        if (!m_cb.pump)
+            return work();
+        std::atomic<bool> done = false;
+        std::exception_ptr failure;
+        std::thread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            done = true;
+        });
+        while (!done) {
+            m_cb.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
     // Reads every line of the book (or of all books) into the collector;
     // returns the lines read. Many lines are cut in two at a line: the later
     // part is read on a thread of its own, over a connection of its own, while
@@ -244,7 +271,7 @@ private:
             worker.join();
         if (failure)
             std::rethrow_exception(failure);
-        collector.merge(laterNames);
+        keepAlive([&] { collector.merge(laterNames); });
         stopped = stop;
         if (m_cb.linesRead)
             m_cb.linesRead(earlier + later, total);
@@ -316,15 +343,16 @@ ClassicsRequest classicsRequestOf(const RunRecord &record)
     return r;
 }
 
-// The names found, held as a list in their order, each with its line.
+// The names found, held as a list in their order, each with its line; pump,
+// when given, is called between the steps.
 CandidateStore storeOf(Database &db, const ClassicsRequest &request, const ClassicsNames &found,
-                       const DictionaryFacts &facts)
+                       const DictionaryFacts &facts, const std::function<void()> &pump = {})
 {
     std::vector<CandidateStore::ListedName> names;
     names.reserve(size_t(found.names.size()));
     for (const ClassicsName &n : found.names)
         names.push_back({n.firstId, n.secondId, {n.found.line, n.found.lines}});
-    return CandidateStore::fromList(db, names, scoreContext(request, facts, found.surname), facts);
+    return CandidateStore::fromList(db, names, scoreContext(request, facts, found.surname), facts, pump);
 }
 
 } // namespace
@@ -343,6 +371,10 @@ HeldRun HoldClassics(Database &db, const ClassicsRequest &request, const Lexicon
         loaded = DictionaryFacts::load(db);
     const DictionaryFacts &facts = known ? *known : loaded;
     const ClassicsNames found = findClassicsNames(db, request, lexicon, callbacks, &facts);
+    const auto pump = [&callbacks] {
+        if (callbacks.pump)
+            callbacks.pump();
+    };
     {
         // As in the other modes: the surname, the filters and the emptied
         // candidates are committed before the names are listed.
@@ -355,7 +387,8 @@ HeldRun HoldClassics(Database &db, const ClassicsRequest &request, const Lexicon
     HeldRun run;
     run.result.surname = found.surname;
     run.result.stopped = found.stopped;
-    CandidateStore store = storeOf(db, request, found, facts);
+    pump();
+    CandidateStore store = storeOf(db, request, found, facts, pump);
     run.result.rows = store.size();
     if (callbacks.rowsWritten)
         callbacks.rowsWritten(run.result.rows, run.result.rows);
@@ -367,8 +400,10 @@ HeldRun HoldClassics(Database &db, const ClassicsRequest &request, const Lexicon
     record.fromClassics = true;
     record.book = request.book;
     record.characters = request.characters;
+    pump();
     RecordHeldRun(db, record);
     run.candidates = std::make_shared<StoreCandidates>(std::move(store), record.token);
+    pump();
     return run;
 }
 

@@ -210,13 +210,18 @@ void CandidateStore::layBlocks()
 }
 
 CandidateStore CandidateStore::fromList(Database &db, const std::vector<ListedName> &names, const ScoreContext &score,
-                                        const DictionaryFacts &facts)
+                                        const DictionaryFacts &facts, const std::function<void()> &pump)
 {
+    const auto step = [&pump] {
+        if (pump)
+            pump();
+    };
     CandidateStore store;
     store.m_list = true;
     store.m_score = score;
     QHash<qint64, quint16> indexById;
     (void)store.readRows(db, {}, facts, indexById);
+    step();
     // The names as pairs of row indexes, in dictionary order: by the first
     // row, one character before two, then by the second row.
     struct Entry
@@ -235,6 +240,7 @@ CandidateStore CandidateStore::fromList(Database &db, const std::vector<ListedNa
     }
     const auto key = [](const Entry &e) { return std::pair(e.first, e.second == NoSecond ? -1 : int(e.second)); };
     std::stable_sort(entries.begin(), entries.end(), [&key](const Entry &x, const Entry &y) { return key(x) < key(y); });
+    step();
     store.m_lists.clear();
     bool singles = false, pairs = false;
     for (const Entry &e : entries) {
@@ -249,6 +255,7 @@ CandidateStore CandidateStore::fromList(Database &db, const std::vector<ListedNa
     store.m_single = singles && !pairs;
     store.m_mixed = singles && pairs;
     store.layBlocks();
+    step();
     // The sources by candidate, and the list's order over the candidates.
     store.m_found.resize(entries.size());
     std::vector<std::pair<quint32, quint32>> byPlace; // place in the list, candidate

@@ -126,8 +126,11 @@ public:
     // Holds the names of a list (the classics' run) as candidates: numbered in
     // dictionary order like a run's, the list's own order kept as the
     // table's order. A name whose rows the dictionary lacks is left out.
+    // pump, when given, is called between the steps (each a few tens of
+    // milliseconds for hundreds of thousands of names).
     [[nodiscard]] static CandidateStore fromList(Database &db, const std::vector<ListedName> &names,
-                                                 const ScoreContext &score, const DictionaryFacts &facts);
+                                                 const ScoreContext &score, const DictionaryFacts &facts,
+                                                 const std::function<void()> &pump = {});
     // Where a listed candidate was found; nothing for a run's candidates.
     [[nodiscard]] std::optional<FoundIn> foundIn(qint64 candidate) const;
     [[nodiscard]] bool isList() const { return m_list; }
