@@ -198,7 +198,8 @@ int main(int argc, char **argv)
         gaps.start();
         QElapsedTimer t;
         t.start();
-        orv::HeldRun first = orv::HoldCandidates(db, request, callbacks, &facts.facts(db));
+        // (pumping meanwhile, as the window does).
+        orv::HeldRun first = orv::HoldCandidates(db, request, callbacks, &facts.facts(db, callbacks.pump));
         view.setHeld(first.candidates);
         firstPage(view);
         report("held_run_at_open_to_first_page_s", seconds(t));

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -233,9 +234,11 @@ void DictionaryFactsCache::prefetch(const QString &path)
     });
 }
 
-const DictionaryFacts &DictionaryFactsCache::facts(Database &db)
+const DictionaryFacts &DictionaryFactsCache::facts(Database &db, const std::function<void()> &whileWaiting)
 {
     if (m_pending.valid()) {
+        while (whileWaiting && m_pending.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            whileWaiting();
         std::optional<DictionaryFacts> read = m_pending.get();
         if (read) { // another file's facts are replaced below
             m_facts = std::move(*read);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <future>
 #include <optional>
 #include <vector>
@@ -66,7 +67,9 @@ public:
     DictionaryFactsCache(DictionaryFactsCache &&) noexcept = default;
     DictionaryFactsCache &operator=(DictionaryFactsCache &&) noexcept = default;
 
-    [[nodiscard]] const DictionaryFacts &facts(Database &db);
+    // whileWaiting, when given, is called every 20 ms while a reading begun
+    // by prefetch() is still under way.
+    [[nodiscard]] const DictionaryFacts &facts(Database &db, const std::function<void()> &whileWaiting = {});
     // Begins reading the facts of the file at path on a thread of its own
     // (with a read-only connection of its own), for facts() to take when it
     // is first asked: a window starts it as it opens, so its first run finds

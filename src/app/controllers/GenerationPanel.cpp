@@ -214,9 +214,10 @@ void GenerationPanel::run(const GenerationRequest &request, bool fromClassics)
         m_session.ensureOpen();
         // Every run keeps its names in memory; tName keeps the chosen ones.
         view.setHeld(nullptr);
+        const DictionaryFacts &facts = m_session.dictionary(callbacks.pump);
         HeldRun held = fromClassics && m_w.poems
-            ? m_w.poems->generate(m_session.db, request, callbacks, m_session.lexicon(), &m_session.dictionary())
-            : HoldCandidates(m_session.db, request, callbacks, &m_session.dictionary());
+            ? m_w.poems->generate(m_session.db, request, callbacks, m_session.lexicon(), &facts)
+            : HoldCandidates(m_session.db, request, callbacks, &facts);
         const GenerationResult result = held.result;
         view.setHeld(std::move(held.candidates));
         reopen();

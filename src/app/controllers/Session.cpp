@@ -136,9 +136,9 @@ void Session::finish(QWidget *waitOver)
     m_copyLock.reset();
 }
 
-const DictionaryFacts &Session::dictionary()
+const DictionaryFacts &Session::dictionary(const std::function<void()> &whileWaiting)
 {
-    return m_facts.facts(db);
+    return m_facts.facts(db, whileWaiting);
 }
 
 const classics::Lexicon &Session::lexicon()

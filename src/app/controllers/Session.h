@@ -59,8 +59,10 @@ public:
     // over the given widget). Every failing step says so and the close goes on.
     void finish(QWidget *waitOver);
 
-    // The dictionary's rows and name model, read once per data file.
-    [[nodiscard]] const DictionaryFacts &dictionary();
+    // The dictionary's rows and name model, read once per data file;
+    // whileWaiting is called now and then while a reading begun at start is
+    // still under way.
+    [[nodiscard]] const DictionaryFacts &dictionary(const std::function<void()> &whileWaiting = {});
     // friso's word list the classics' names are read with, at first use.
     [[nodiscard]] const classics::Lexicon &lexicon();
 
