@@ -108,7 +108,11 @@ public:
         result.lines = readLines(collector, facts, result.stopped);
         // Sorting and scoring hundreds of thousands of names takes a moment:
         // done on a thread of its own while this one keeps the window alive.
-        keepAlive([&] { result.names = rank(collector.names(), facts, scoreContext(m_request, facts, result.surname)); });
+        keepAlive([&] {
+            QList<SourcedName> found = collector.names();
+            collector = NameCollector(); // its hash is let go before the ranking takes its own memory
+            result.names = rank(std::move(found), facts, scoreContext(m_request, facts, result.surname));
+        });
         return result;
     }
 
@@ -116,8 +120,8 @@ private:
     // The names with their rows, score and order key, best first: the
     // collector's order (how the name reads, lines, source) breaks ties of
     // the score.
-    QList<ClassicsName> rank(const QList<SourcedName> &found, const DictionaryFacts &facts,
-                             const ScoreContext &context) const
+    std::vector<ClassicsName> rank(QList<SourcedName> found, const DictionaryFacts &facts,
+                                   const ScoreContext &context) const
     {
         // Each character's part of the score, worked out once for every row
         // a name can take.
@@ -146,16 +150,31 @@ private:
         std::thread other(make, found.size() / 2, found.size());
         make(0, found.size() / 2);
         other.join();
-        std::vector<std::pair<int, qsizetype>> order; // (−score, place in found)
+        found = {}; // the names hold what they need of it
+        std::vector<std::pair<int, size_t>> order; // (−score, place in found)
         order.reserve(names.size());
         for (size_t i = 0; i < names.size(); ++i)
-            order.emplace_back(-names[i].score, qsizetype(i));
+            order.emplace_back(-names[i].score, i);
         std::sort(order.begin(), order.end());
-        QList<ClassicsName> ranked;
-        ranked.reserve(qsizetype(names.size()));
-        for (const auto &[score, i] : order)
-            ranked.append(std::move(names[size_t(i)]));
-        return ranked;
+        // Put into that order in place, a cycle of the permutation at a time:
+        // place p takes the name at order[p].
+        std::vector<bool> placed(names.size());
+        for (size_t start = 0; start < names.size(); ++start) {
+            if (placed[start])
+                continue;
+            ClassicsName carried = std::move(names[start]);
+            for (size_t p = start;;) {
+                const size_t from = order[p].second;
+                placed[p] = true;
+                if (from == start) {
+                    names[p] = std::move(carried);
+                    break;
+                }
+                names[p] = std::move(names[from]);
+                p = from;
+            }
+        }
+        return names;
     }
 
     // The row of the character in that reading when it passes the position's

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace orv {
 class Database;
@@ -65,7 +66,7 @@ struct ClassicsName
 struct ClassicsNames
 {
     SurnameRecord surname;
-    QList<ClassicsName> names;
+    std::vector<ClassicsName> names;
     qint64 lines = 0; // lines read
     bool stopped = false;
 };

@@ -89,7 +89,7 @@ int runClassics(const QStringList &args, QTextStream &out, QTextStream &err)
         const classics::ClassicsNames found = classics::findClassicsNames(db, request, classics::Lexicon::load(lexicon));
         const bool json = parser.isSet(u"json"_s);
         QJsonArray rows;
-        for (qsizetype i = 0; i < found.names.size() && i < top; ++i) {
+        for (size_t i = 0; i < found.names.size() && qsizetype(i) < top; ++i) {
             const classics::ClassicsName &n = found.names[i];
             QStringList pinyin{found.surname.py};
             for (const int id : {n.firstId, n.secondId})
