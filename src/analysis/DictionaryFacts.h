@@ -25,6 +25,16 @@ class DictionaryFacts
 public:
     DictionaryFacts() = default;
     [[nodiscard]] static DictionaryFacts load(Database &db);
+    // The facts given (read before, kept by the window), or those of the
+    // file read now into holder.
+    [[nodiscard]] static const DictionaryFacts &givenOrLoaded(const DictionaryFacts *given, Database &db,
+                                                              DictionaryFacts &holder)
+    {
+        if (given)
+            return *given;
+        holder = load(db);
+        return holder;
+    }
 
     [[nodiscard]] const std::vector<CharacterFacts> &rows() const { return m_rows; }
     [[nodiscard]] const CharacterFacts *byId(int id) const;

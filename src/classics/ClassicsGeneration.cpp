@@ -88,9 +88,7 @@ public:
             m_cb.surnameResolved(result.surname);
 
         DictionaryFacts loaded;
-        if (!m_known)
-            loaded = DictionaryFacts::load(m_db);
-        const DictionaryFacts &facts = m_known ? *m_known : loaded;
+        const DictionaryFacts &facts = DictionaryFacts::givenOrLoaded(m_known, m_db, loaded);
         const GenerationFilters &filters = m_request.filters;
         const QString rows = rowClause(m_request.exclusion, m_request.nameReadingsOnly, filters.commonOnly);
         m_first = chooseRows(m_db, facts, rows, filters, 1);
@@ -386,9 +384,7 @@ HeldRun HoldClassics(Database &db, const ClassicsRequest &request, const Lexicon
                      const ClassicsCallbacks &callbacks, const DictionaryFacts *known)
 {
     DictionaryFacts loaded;
-    if (!known)
-        loaded = DictionaryFacts::load(db);
-    const DictionaryFacts &facts = known ? *known : loaded;
+    const DictionaryFacts &facts = DictionaryFacts::givenOrLoaded(known, db, loaded);
     const ClassicsNames found = findClassicsNames(db, request, lexicon, callbacks, &facts);
     const auto pump = [&callbacks] {
         if (callbacks.pump)
@@ -430,9 +426,7 @@ CandidateStore RemakeClassics(Database &db, const RunRecord &record, const Lexic
                               const DictionaryFacts *known)
 {
     DictionaryFacts loaded;
-    if (!known)
-        loaded = DictionaryFacts::load(db);
-    const DictionaryFacts &facts = known ? *known : loaded;
+    const DictionaryFacts &facts = DictionaryFacts::givenOrLoaded(known, db, loaded);
     const ClassicsRequest request = classicsRequestOf(record);
     return storeOf(db, request, findClassicsNames(db, request, lexicon, {}, &facts), facts);
 }

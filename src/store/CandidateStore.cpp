@@ -108,9 +108,7 @@ CandidateStore CandidateStore::build(Database &db, const GenerationRequest &requ
         return stopped();
 
     DictionaryFacts loaded;
-    if (!known)
-        loaded = DictionaryFacts::load(db);
-    const DictionaryFacts &facts = known ? *known : loaded;
+    const DictionaryFacts &facts = DictionaryFacts::givenOrLoaded(known, db, loaded);
     if (stop(200))
         return stopped();
     store.m_score = ScoreContext(facts.surname(LookupSurname(db, request.surname).word),
