@@ -31,12 +31,18 @@ constexpr double NoiseShare = 0.05;
 constexpr double ToneLimit = 1.0;
 // What a favoured character counts for in each place (weighted names).
 constexpr double FavouredNames = 3.0;
+// How many names' weight a character's lean to one sex starts from: a
+// character seen in one girl's name and no boy's leans only a little.
+constexpr double LeanPrior = 3.0;
 
 struct Character
 {
     int tone = 0;
     bool nameCharacter = false; // common and not inauspicious
+    int sex = 0;                // 1 a boy's character, 2 a girl's, 0 either
     double first = 0, second = 0, single = 0; // weighted counts
+    // Weighted counts in the names that tell their sex: [0] boys', [1] girls'.
+    std::array<double, 2> boyGirlFirst{}, boyGirlSecond{};
     int era = 0;
     QString eraNote;
     QStringList themes;
@@ -108,6 +114,17 @@ double logShare(double count, double total, double prior)
     return std::log((count + Smoothing * prior) / (total + Smoothing));
 }
 
+// How much more a character's use in a place leans to girls' names than the
+// names that tell their sex do: log odds, 0 for no lean, below 0 boys'.
+double girlLean(const std::array<double, 2> &counts, const std::array<double, 2> &totals)
+{
+    const double all = totals[0] + totals[1];
+    if (totals[0] <= 0 || totals[1] <= 0)
+        return 0;
+    const double girls = totals[1] / all, boys = totals[0] / all;
+    return std::log((counts[1] + LeanPrior * girls) / (counts[0] + LeanPrior * boys)) - std::log(girls / boys);
+}
+
 } // namespace
 
 NameModelSummary buildNameModel(Database &db, const NameModelOptions &options)
@@ -116,7 +133,7 @@ NameModelSummary buildNameModel(Database &db, const NameModelOptions &options)
     QHash<QString, Character> chars;
     QSet<char32_t> nameCharacters;
     {
-        Statement st = db.prepare(u"SELECT Word, YD, common, xiong FROM tWord ORDER BY nameReading DESC, ID"_s);
+        Statement st = db.prepare(u"SELECT Word, YD, common, xiong, sex FROM tWord ORDER BY nameReading DESC, ID"_s);
         while (st.step()) {
             const QString word = st.text(0);
             if (chars.contains(word))
@@ -124,6 +141,7 @@ NameModelSummary buildNameModel(Database &db, const NameModelOptions &options)
             Character c;
             c.tone = int(st.int64(1));
             c.nameCharacter = st.int64(2) != 0 && st.text(3) != u"1"_s;
+            c.sex = st.text(4) == u"男"_s ? 1 : st.text(4) == u"女"_s ? 2 : 0;
             chars.insert(word, c);
             if (c.nameCharacter)
                 nameCharacters.insert(word.toUcs4().value(0));
@@ -147,6 +165,7 @@ NameModelSummary buildNameModel(Database &db, const NameModelOptions &options)
 
     // Counts of each place, a name weighing by how many people bear it.
     double firsts = 0, seconds = 0, singles = 0;
+    std::array<double, 2> boyGirlFirsts{}, boyGirlSeconds{};
     std::array<std::array<double, 5>, 5> tonePairs{};
     for (auto it = jieba.names.two.cbegin(); it != jieba.names.two.cend(); ++it) {
         if (NameModel::isHeldBack(it.key())) {
@@ -162,6 +181,17 @@ NameModelSummary buildNameModel(Database &db, const NameModelOptions &options)
         firsts += weight;
         seconds += weight;
         tonePairs[size_t(std::clamp(a.tone, 0, 4))][size_t(std::clamp(b.tone, 0, 4))] += 1;
+        // A name tells its sex by a character of one sex and none of the
+        // other (our sex list); what its other character learns from that
+        // is which sex it keeps company with in each place.
+        const int sexes = (a.sex | b.sex) & 3;
+        if (sexes == 1 || sexes == 2) {
+            const size_t s = size_t(sexes - 1);
+            a.boyGirlFirst[s] += weight;
+            b.boyGirlSecond[s] += weight;
+            boyGirlFirsts[s] += weight;
+            boyGirlSeconds[s] += weight;
+        }
     }
     for (auto it = jieba.names.one.cbegin(); it != jieba.names.one.cend(); ++it) {
         chars[it.key()].single += std::log1p(it.value());
@@ -262,13 +292,14 @@ NameModelSummary buildNameModel(Database &db, const NameModelOptions &options)
     Transaction tx(db);
     for (const QString &sql : Schema::nameModelTablesSql(true))
         db.exec(sql);
-    Statement put = db.prepare(u"INSERT INTO tNameChar(Word, first, second, single, era, eraNote, themes) "
-                               "VALUES(?,?,?,?,?,?,?)"_s);
+    Statement put = db.prepare(u"INSERT INTO tNameChar(Word, first, second, single, era, eraNote, themes, girlFirst, "
+                               "girlSecond) VALUES(?,?,?,?,?,?,?,?,?)"_s);
     for (auto it = chars.cbegin(); it != chars.cend(); ++it) {
         const Character &c = it.value();
         const Values &v = values[it.key()];
         put.reset();
-        put.bindAll({it.key(), v.first, v.second, v.single, c.era, c.eraNote, c.themes.join(u' ')});
+        put.bindAll({it.key(), v.first, v.second, v.single, c.era, c.eraNote, c.themes.join(u' '),
+                     girlLean(c.boyGirlFirst, boyGirlFirsts), girlLean(c.boyGirlSecond, boyGirlSeconds)});
         put.exec();
     }
     Statement tone = db.prepare(u"INSERT INTO tNameTone(first, second, weight) VALUES(?,?,?)"_s);

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
+#include <QCheckBox>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QDir>
@@ -73,7 +74,10 @@ int main(int argc, char **argv)
     const QCommandLineOption offline(u"offline"_s, u"Point every web page at a closed local port."_s);
     const QCommandLineOption twice(u"twice"_s, u"Make the scene's run twice and time both: the second shows the "
                                                "window once it has read what it keeps between runs."_s);
-    parser.addOptions({data, out, surname, scene, offline, twice});
+    const QCommandLineOption sex(u"sex"_s, u"男 or 女: tick 去女 or 去男 before the run, as a parent who wants a "
+                                           "boy or a girl does."_s,
+                                 u"sex"_s);
+    parser.addOptions({data, out, surname, scene, offline, twice, sex});
     parser.process(app);
     QTextStream err(stderr);
 
@@ -92,6 +96,13 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
         err << "orvasel-shot: the window was not shown\n";
         return 1;
+    }
+    if (parser.isSet(sex)) {
+        if (parser.value(sex) != u"男"_s && parser.value(sex) != u"女"_s) {
+            err << "orvasel-shot: --sex takes 男 or 女\n";
+            return 2;
+        }
+        (parser.value(sex) == u"男"_s ? window.CheckBox5 : window.CheckBox4)->setChecked(true);
     }
     QWidget *shot = &window; // what the picture shows
     const bool compare = parser.value(scene) == u"compare";

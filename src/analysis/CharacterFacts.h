@@ -30,6 +30,9 @@ struct CharacterFacts
     // character as a given name's first, second or only character.
     bool modelled = false;
     double nameFirst = 0, nameSecond = 0, nameSingle = 0;
+    // How much the character leans to girls' names as their first or second
+    // character (log odds; below 0 to boys', 0 for neither or unknown).
+    double girlFirst = 0, girlSecond = 0;
     int era = 0;            // 1 favoured by today's parents, -1 dates a name
     QString eraNote;        // why, in a few words
     QList<int> themes;      // the themes it belongs to (tNameTheme ids)

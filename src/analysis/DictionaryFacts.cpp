@@ -119,7 +119,11 @@ DictionaryFacts DictionaryFacts::load(Database &db)
 
     // What the name model learned of each character, when the file has it.
     if (Schema::hasTable(db, u"tNameChar"_s)) {
-        Statement model = db.prepare(u"SELECT Word, first, second, single, era, eraNote, themes FROM tNameChar"_s);
+        // Files made before the model learned each character's lean have no
+        // lean columns: their characters lean to neither sex.
+        const bool leans = Schema::hasColumn(db, u"tNameChar"_s, u"girlFirst"_s);
+        Statement model = db.prepare(u"SELECT Word, first, second, single, era, eraNote, themes, %1 FROM tNameChar"_s.arg(
+            leans ? u"girlFirst, girlSecond"_s : u"0, 0"_s));
         while (model.step()) {
             const auto rows = d.m_byWord.constFind(model.text(0));
             if (rows == d.m_byWord.cend())
@@ -136,6 +140,8 @@ DictionaryFacts DictionaryFacts::load(Database &db)
                 f.era = int(model.int64(4));
                 f.eraNote = model.text(5);
                 f.themes = themes;
+                f.girlFirst = model.value(7).toDouble();
+                f.girlSecond = model.value(8).toDouble();
             }
         }
     }

@@ -39,6 +39,10 @@ constexpr double EraWeight = 0.6;   // a favoured character (+), one that dates 
 constexpr double UsualShare = 0.99;   // above this share of a place, more use in old names adds nothing
 constexpr double FavouredLift = 1.0;  // a favoured character's lift, in the places it is found in
 constexpr double BeyondUsual = 0.5;   // what use beyond the usual still counts
+// With a sex wanted: a character's lean to that sex's names in its place
+// (log odds, within the limit) counts this much.
+constexpr double SexLeanWeight = 1.5;
+constexpr double SexLeanLimit = 1.5;
 
 constexpr qint64 hundredths(double points)
 {
@@ -241,9 +245,10 @@ ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOpti
         // The best a name can reach: the best pair of characters, a shared
         // theme, two favoured characters and the pair most borne; nothing is
         // cut off at the top.
-        m_pairTop = m_model->pairTop + ThemeWeight + 2 * EraWeight + seenTop;
+        const double sexLeanTop = m_options.wantedSex.isEmpty() ? 0.0 : SexLeanWeight * SexLeanLimit;
+        m_pairTop = m_model->pairTop + ThemeWeight + 2 * EraWeight + seenTop + 2 * sexLeanTop;
         m_pairMedian = m_model->pairMedian;
-        m_singleTop = m_model->singleTop + EraWeight;
+        m_singleTop = m_model->singleTop + EraWeight + sexLeanTop;
         m_singleMedian = m_model->singleMedian;
     } else {
         // Without a model each character counts by its use in names alone
@@ -276,9 +281,15 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
             value += facts.era > 0 ? FavouredLift : 0.0;
             return value <= usual ? value : usual + BeyondUsual * (value - usual);
         };
-        p.first = tenThousandths(place(0, facts.nameFirst) + era);
-        p.second = tenThousandths(place(1, facts.nameSecond) + era);
-        p.single = tenThousandths(place(2, facts.nameSingle) + era);
+        // With a sex wanted, the company a character keeps in real names:
+        // 天 stands first in many more boys' names than girls'.
+        const double toWanted = m_options.wantedSex == u"女"_s ? 1.0 : m_options.wantedSex == u"男"_s ? -1.0 : 0.0;
+        const auto lean = [toWanted](double girl) {
+            return SexLeanWeight * std::clamp(toWanted * girl, -SexLeanLimit, SexLeanLimit);
+        };
+        p.first = tenThousandths(place(0, facts.nameFirst) + era + lean(facts.girlFirst));
+        p.second = tenThousandths(place(1, facts.nameSecond) + era + lean(facts.girlSecond));
+        p.single = tenThousandths(place(2, facts.nameSingle) + era + lean((facts.girlFirst + facts.girlSecond) / 2));
         for (int t : facts.themes)
             if (t >= 1 && t <= 64)
                 p.themes |= quint64(1) << (t - 1);

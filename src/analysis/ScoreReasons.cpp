@@ -2,12 +2,17 @@
 
 #include "FiveGrids.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 // The sentence shown for each part: what the parent can act on.
 namespace orv {
 
 namespace {
+
+// A lean to one sex (log odds) worth telling the parent.
+constexpr double NotableLean = 0.7;
 
 // How often a character takes a place in real names, by where its value lies
 // among the name characters'.
@@ -42,6 +47,20 @@ QString ScoreContext::nameLikeReason(const QList<CharacterFacts> &given) const
             about << u"“%1”是日常用词，听来像词不像名字"_s.arg(both);
         if (const int bearers = m_model->bearers(both); bearers > 0)
             about << u"真实人名里见过这个名字"_s;
+    }
+    // With a sex wanted, a character of neither sex by our list that real
+    // names of one sex keep using in its place.
+    if (!m_options.wantedSex.isEmpty()) {
+        const QString other = m_options.wantedSex == u"男"_s ? u"女"_s : u"男"_s;
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            const CharacterFacts &f = given[i];
+            const double girl = given.size() == 1 ? (f.girlFirst + f.girlSecond) / 2 : i == 0 ? f.girlFirst : f.girlSecond;
+            const double toWanted = m_options.wantedSex == u"女"_s ? girl : -girl;
+            if (!f.sex.isEmpty() || std::abs(toWanted) < NotableLean)
+                continue;
+            about << (toWanted > 0 ? u"“%1”在%2孩的名字里更常见"_s.arg(f.word, m_options.wantedSex)
+                                   : u"“%1”多见于%2孩的名字"_s.arg(f.word, other));
+        }
     }
     for (const CharacterFacts &f : given)
         if (f.era != 0 && !f.eraNote.isEmpty())

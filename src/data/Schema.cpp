@@ -169,7 +169,8 @@ QStringList nameModelTablesSql(bool replace)
     const QList<std::pair<QString, QString>> tables = {
         {u"tNameChar"_s, u"(Word TEXT PRIMARY KEY, first REAL NOT NULL, second REAL NOT NULL, single REAL NOT NULL,"
                          " era INTEGER NOT NULL DEFAULT 0, eraNote TEXT NOT NULL DEFAULT '',"
-                         " themes TEXT NOT NULL DEFAULT '') STRICT"_s},
+                         " themes TEXT NOT NULL DEFAULT '', girlFirst REAL NOT NULL DEFAULT 0,"
+                         " girlSecond REAL NOT NULL DEFAULT 0) STRICT"_s},
         {u"tNameTone"_s, u"(first INTEGER NOT NULL, second INTEGER NOT NULL, weight REAL NOT NULL,"
                          " PRIMARY KEY(first, second)) STRICT"_s},
         {u"tNameWord"_s, u"(Word TEXT PRIMARY KEY, freq INTEGER NOT NULL, tag TEXT NOT NULL) STRICT"_s},

@@ -44,6 +44,7 @@ const Char Chars[] = {
     {u"志", u"zhì", u"zhi", 4, u"男", false},  {u"强", u"qiáng", u"qiang", 2, u"男", false},
     {u"雨", u"yǔ", u"yu", 3, u"", false},      {u"桐", u"tóng", u"tong", 2, u"", false},
     {u"宇", u"yǔ", u"yu", 3, u"", false},      {u"轩", u"xuān", u"xuan", 1, u"", false},
+    {u"欣", u"xīn", u"xin", 1, u"", false},    {u"天", u"tiān", u"tian", 1, u"", false},
 };
 
 // Real names, each borne by the given surnames.
@@ -51,6 +52,9 @@ const std::pair<const char16_t *, const char16_t *> Names[] = {
     {u"浩宇", u"王张李刘陈杨"}, {u"清扬", u"王李"},   {u"思远", u"王张李刘"}, {u"子涵", u"王张陈"},
     {u"美玲", u"王张李"},       {u"志强", u"王张李刘陈"}, {u"雨桐", u"王杨"},   {u"浩轩", u"张"},
     {u"浩然", u"王张李"},       {u"子强", u"陈"},       {u"清远", u"杨"},     {u"雨涵", u"王张李刘"},
+    // 欣 and 天, of neither sex by our list, each first in as many names:
+    // 欣 in girls', 天 in boys'.
+    {u"欣玲", u"王张李"},       {u"欣美", u"王张李"},   {u"天强", u"王张李"}, {u"天浩", u"王张李"},
 };
 
 void write(const QString &path, const QString &text)
@@ -135,6 +139,10 @@ private slots:
         QTest::newRow("a boy's name above a girl's under 男") << u"志强"_s << u"美玲"_s << u"男"_s << 10;
         QTest::newRow("a girl's name above a boy's under 女") << u"美玲"_s << u"浩宇"_s << u"女"_s << 10;
         QTest::newRow("one sex above a mix") << u"美玲"_s << u"浩玲"_s << QString() << 10;
+        QTest::newRow("a first character of girls' names above one of boys' under 女")
+            << u"欣远"_s << u"天远"_s << u"女"_s << 10;
+        QTest::newRow("a first character of boys' names above one of girls' under 男")
+            << u"天远"_s << u"欣远"_s << u"男"_s << 10;
         QTest::newRow("a favoured character above a dated one") << u"雨桐"_s << u"雨强"_s << QString() << 10;
     }
     void knows()
@@ -223,6 +231,34 @@ private slots:
         const ScoreResult word = context.explain({*m_facts->nameReading(u"河"_s), *m_facts->nameReading(u"水"_s)});
         QVERIFY2(word.parts[int(ScorePart::NameLike)].reason.contains(u"日常用词"_s),
                  qPrintable(word.parts[int(ScorePart::NameLike)].reason));
+        // With a girl wanted, the company 天 keeps in real names is told.
+        ScoreOptions girl;
+        girl.wantedSex = u"女"_s;
+        const ScoreContext forGirl(m_facts->surname(u"王"_s), girl, m_facts->nameModel());
+        const QString lean = forGirl.explain({*m_facts->nameReading(u"天"_s), *m_facts->nameReading(u"远"_s)})
+                                 .parts[int(ScorePart::NameLike)].reason;
+        QVERIFY2(lean.contains(u"“天”多见于男孩的名字"_s), qPrintable(lean));
+    }
+
+    // A file whose model was learned before the characters' lean to one sex
+    // still gives its model, its characters leaning to neither sex.
+    void fileWithoutLeans()
+    {
+        const QString path = m_dir.filePath(u"older.db"_s);
+        QVERIFY(QFile::copy(m_dir.filePath(u"data.db"_s), path));
+        {
+            Database older(path);
+            older.exec(u"ALTER TABLE tNameChar DROP COLUMN girlFirst"_s);
+            older.exec(u"ALTER TABLE tNameChar DROP COLUMN girlSecond"_s);
+        }
+        Database older(path, Database::OpenMode::ReadOnly);
+        const DictionaryFacts facts = DictionaryFacts::load(older);
+        QVERIFY(facts.nameModel());
+        const CharacterFacts *tian = facts.nameReading(u"天"_s);
+        QVERIFY(tian && tian->modelled);
+        QCOMPARE(tian->nameFirst, m_facts->nameReading(u"天"_s)->nameFirst);
+        QCOMPARE(tian->girlFirst, 0.0);
+        QVERIFY(m_facts->nameReading(u"天"_s)->girlFirst < 0);
     }
 
     // How common a name is, in a word, from how many bear it; a name no one
