@@ -59,6 +59,9 @@ std::shared_ptr<const NameModel> NameModel::load(Database &db, const std::vector
             model->m_bearers.insert(st.text(0), int(st.int64(1)));
     }
     for (const CharacterFacts &f : rows)
+        if (f.modelled && f.era < 0 && !f.word.isEmpty())
+            model->m_dated.insert(f.word.toUcs4().value(0));
+    for (const CharacterFacts &f : rows)
         if (f.modelled && f.common && !f.inauspicious) {
             model->m_sorted[0].push_back(f.nameFirst);
             model->m_sorted[1].push_back(f.nameSecond);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -70,6 +71,9 @@ public:
     [[nodiscard]] int bearers(const QString &given) const { return m_bearers.value(given); }
     [[nodiscard]] int realNames() const { return m_realNames; }
     [[nodiscard]] const QHash<QString, int> &allBearers() const { return m_bearers; }
+    // Whether the character dates a name (our list of the old generations'
+    // characters: 建 国 淑): a real name with it says nothing of today's taste.
+    [[nodiscard]] bool datesAName(char32_t c) const { return m_dated.contains(c); }
     // How common the given name (one or two characters) is: from the real
     // people who bear it and, for a name none bears, from how usual its
     // characters are in their places.
@@ -92,6 +96,7 @@ private:
     QHash<QString, QString> m_idioms; // two characters → the first idiom holding them
     QHash<int, std::pair<QString, QString>> m_themes;
     QHash<QString, int> m_bearers;
+    QSet<char32_t> m_dated;
     int m_realNames = 0;
     std::array<std::vector<double>, 3> m_sorted; // values of name characters, per place
 };

@@ -23,6 +23,7 @@ constexpr double TeasingPenalty = 30;
 constexpr double InitialsPenalty = 3;      // a mild mark: only well-known insults
 constexpr double EnglishPenalty = 4;       // a mild mark: how the name reads abroad
 constexpr double SameSyllablePenalty = 5;
+constexpr double SurnameEchoPenalty = 3;   // the surname's syllable again, further on (欧阳梦阳)
 constexpr double ThreeAlikePenalty = 4;
 constexpr double PronunciationFloor = -50;
 constexpr double OtherSexPenalty = 15;     // per character, when a sex is wanted
@@ -32,7 +33,7 @@ constexpr double ElementPenalty = 8;       // per character without a wanted ele
 
 // The name model's weights, in its own units (log-likelihood).
 constexpr double ThemeWeight = 0.8;  // two characters of one theme
-constexpr double SeenPairWeight = 0.5; // per log of the real people bearing the pair
+constexpr double SeenPairWeight = 1.0; // per log of the real people bearing the pair
 constexpr double ReversedWeight = 0.5; // a real name turned round
 constexpr double WordWeight = 2.0;   // a name that reads as a word in daily use
 constexpr double EraWeight = 0.6;   // a favoured character (+), one that dates a name (−)
@@ -197,8 +198,12 @@ PairValues makePairValues(const NameModel &model)
         const QList<uint> cs = it.key().toUcs4();
         if (cs.size() != 2 || cs[0] == cs[1] || NameModel::isHeldBack(it.key()))
             continue;
-        table[quint64(cs[0]) << 32 | cs[1]] += tenThousandths(SeenPairWeight * std::log1p(it.value()));
-        seenTop = std::max(seenTop, SeenPairWeight * std::log1p(it.value()));
+        // The real names found lean to older generations: one of their time
+        // (建华, 丽华) is no pattern for today's names.
+        if (!model.datesAName(cs[0]) && !model.datesAName(cs[1])) {
+            table[quint64(cs[0]) << 32 | cs[1]] += tenThousandths(SeenPairWeight * std::log1p(it.value()));
+            seenTop = std::max(seenTop, SeenPairWeight * std::log1p(it.value()));
+        }
         const QString reverse = QString::fromUcs4(&cs[1], 1) + QString::fromUcs4(&cs[0], 1);
         if (!bearers.contains(reverse) || NameModel::isHeldBack(reverse))
             table[quint64(cs[1]) << 32 | cs[0]] -= tenThousandths(ReversedWeight);
@@ -530,6 +535,21 @@ qint64 ScoreContext::evaluate(const CharacterPartial *const *given, int n, qint6
                                  QString());
             });
         }
+        // The surname's syllable heard again further on (next to it, it is
+        // the fault above); once, however often.
+        bool echoed = false;
+        for (int i = sc; i < k && !echoed; ++i)
+            for (int j = 0; j + 1 < i && !echoed; ++j) {
+                if (j >= sc || all[size_t(j)]->syllable != all[size_t(i)]->syllable)
+                    continue;
+                echoed = true;
+                take(ScorePart::Pronunciation, p, SurnameEchoPenalty, [&] {
+                    return std::pair(u"“%1”与姓里的“%2”同音（%3），全名里读两遍，显得重复"_s.arg(
+                                         wordOf(all[size_t(i)]), wordOf(all[size_t(j)]),
+                                         all[size_t(i)]->facts ? all[size_t(i)]->facts->toneless : QString()),
+                                     QString());
+                });
+            }
         for (int i = 0; i + 2 < k; ++i) {
             const CharacterPartial *a = all[size_t(i)];
             const CharacterPartial *b = all[size_t(i + 1)];

@@ -174,6 +174,17 @@ private slots:
         QCOMPARE(context.wordValue(U'然', U'浩'), 0);
     }
 
+    // A real name of a character that dates it (志强, both on the fixture's
+    // dated list, borne by five) is no pattern for today's names: the pair
+    // gains nothing, though turned round it still reads as the name reversed.
+    void datedNamesAreNoPattern()
+    {
+        const ScoreContext context(m_facts->surname(u"王"_s), {}, m_facts->nameModel());
+        QVERIFY(!NameModel::isHeldBack(u"志强"_s));
+        QCOMPARE(context.wordValue(U'志', U'强'), 0);
+        QVERIFY(context.wordValue(U'强', U'志') < 0);
+    }
+
     // The scores of millions of pairs are the one-by-one scores, the pairs
     // with a value of their own (浩宇, 宇浩, 河水) among them.
     void pairScoresEqualScore()

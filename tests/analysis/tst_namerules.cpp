@@ -292,6 +292,10 @@ private slots:
         QTest::newRow("丁婷婷: three finals") << u"丁婷婷"_s << u"ding1 ting2 ting2"_s << 1 << u""_s << u"韵母相同"_s;
         QTest::newRow("陶涛滔: three initials") << u"陶涛滔"_s << u"tao2 tao1 tao1"_s << 1 << u""_s << u"声母相同"_s;
         QTest::newRow("李利林: three initials") << u"李利林"_s << u"li3 li4 lin2"_s << 1 << u""_s << u"声母相同"_s;
+        QTest::newRow("欧阳梦阳: the surname heard again") << u"欧阳梦阳"_s << u"ou1 yang2 meng4 yang2"_s << 2 << u""_s
+                                                  << u"与姓里的“阳”同音"_s;
+        QTest::newRow("李文丽: the surname's sound again") << u"李文丽"_s << u"li3 wen2 li4"_s << 1 << u""_s
+                                                   << u"全名里读两遍"_s;
         QTest::newRow("刘龙兰: three initials, no same") << u"刘龙兰"_s << u"liu2 long2 lan2"_s << 1 << u""_s
                                                   << u"声母相同（l）"_s;
     }
