@@ -337,7 +337,9 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         // The dictionary knows 窈 窕 淑 女 君 子 好 云 如 and 李; 好 is
         // inauspicious in this fixture, 女 and 云 are 水. Every character has
-        // tone 1 here, so the score's tone flow puts single characters first.
+        // tone 1 here, so the score's tone flow puts single characters first;
+        // every one is spelt "x", so a three-character name also hears its
+        // surname again (−3).
         QTest::newRow("诗经") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"诗经"_s, u"--top"_s, u"3"_s, u"--given"_s, u"1"_s} << 0
             << QStringList{u"李淑\tlǐ shū\t93.0\t诗经\t关雎\t窈窕淑女"_s,
                            u"李子\tlǐ zǐ\t93.0\t诗经\t关雎\t君子好逑"_s,
@@ -348,15 +350,15 @@ private slots:
                            u"李子\tlǐ zǐ\t93.0\t诗经\t关雎\t君子好逑"_s};
         // A name holds 水 in either character.
         QTest::newRow("elements") << QStringList{u"--surname"_s, u"李"_s, u"--elements"_s, u"水"_s} << 0
-            << QStringList{u"李如云\tlǐ rú yún\t74.0\t宋词\t后调\t淑女如云"_s,
-                           u"李淑云\tlǐ shū yún\t74.0\t宋词\t后调\t淑女如云"_s,
-                           u"李女云\tlǐ nǚ yún\t47.0\t宋词\t后调\t淑女如云"_s,
-                           u"李淑女\tlǐ shū nǚ\t39.0\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李女如\tlǐ nǚ rú\t39.0\t宋词\t后调\t淑女如云"_s,
-                           u"李窕女\tlǐ tiǎo nǚ\t4.0\t诗经\t关雎\t窈窕淑女"_s,
-                           u"李窈女\tlǐ yǎo nǚ\t4.0\t诗经\t关雎\t窈窕淑女"_s};
+            << QStringList{u"李如云\tlǐ rú yún\t71.0\t宋词\t后调\t淑女如云"_s,
+                           u"李淑云\tlǐ shū yún\t71.0\t宋词\t后调\t淑女如云"_s,
+                           u"李女云\tlǐ nǚ yún\t44.0\t宋词\t后调\t淑女如云"_s,
+                           u"李淑女\tlǐ shū nǚ\t36.0\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李女如\tlǐ nǚ rú\t36.0\t宋词\t后调\t淑女如云"_s,
+                           u"李窕女\tlǐ tiǎo nǚ\t1.0\t诗经\t关雎\t窈窕淑女"_s,
+                           u"李窈女\tlǐ yǎo nǚ\t1.0\t诗经\t关雎\t窈窕淑女"_s};
         QTest::newRow("compound surname") << QStringList{u"--surname"_s, u"欧阳"_s, u"--book"_s, u"宋词"_s, u"--top"_s, u"1"_s, u"--given"_s, u"1"_s} << 0
-            << QStringList{u"欧阳云\tōuyáng yún\t87.0\t宋词\t后调\t淑女如云"_s};
+            << QStringList{u"欧阳云\tōuyáng yún\t84.0\t宋词\t后调\t淑女如云"_s};
         QTest::newRow("every book by name") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"全部"_s, u"--top"_s, u"1"_s, u"--given"_s, u"1"_s}
                                             << 0 << QStringList{u"李淑\tlǐ shū\t93.0\t诗经\t关雎\t窈窕淑女"_s};
         QTest::newRow("unknown book") << QStringList{u"--surname"_s, u"李"_s, u"--book"_s, u"唐诗"_s} << 2 << QStringList{};
