@@ -248,8 +248,9 @@ ScoreContext::ScoreContext(const QList<CharacterFacts> &surname, const ScoreOpti
         m_wordValue = values.table;
         const double seenTop = values.seenTop;
         // The best a name can reach: the best pair of characters, a shared
-        // theme, two favoured characters and the pair most borne; nothing is
-        // cut off at the top.
+        // theme, two favoured characters, the pair most borne and, with a
+        // sex wanted, two characters of its names; nothing is cut off at the
+        // top.
         const double sexLeanTop = m_options.wantedSex.isEmpty() ? 0.0 : SexLeanWeight * SexLeanLimit;
         m_pairTop = m_model->pairTop + ThemeWeight + 2 * EraWeight + seenTop + 2 * sexLeanTop;
         m_pairMedian = m_model->pairMedian;
@@ -288,13 +289,12 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
         };
         // With a sex wanted, the company a character keeps in real names:
         // 天 stands first in many more boys' names than girls'.
-        const double toWanted = m_options.wantedSex == u"女"_s ? 1.0 : m_options.wantedSex == u"男"_s ? -1.0 : 0.0;
-        const auto lean = [toWanted](double girl) {
-            return SexLeanWeight * std::clamp(toWanted * girl, -SexLeanLimit, SexLeanLimit);
+        const auto lean = [&](int at) {
+            return SexLeanWeight * std::clamp(leanToWanted(facts, at), -SexLeanLimit, SexLeanLimit);
         };
-        p.first = tenThousandths(place(0, facts.nameFirst) + era + lean(facts.girlFirst));
-        p.second = tenThousandths(place(1, facts.nameSecond) + era + lean(facts.girlSecond));
-        p.single = tenThousandths(place(2, facts.nameSingle) + era + lean((facts.girlFirst + facts.girlSecond) / 2));
+        p.first = tenThousandths(place(0, facts.nameFirst) + era + lean(0));
+        p.second = tenThousandths(place(1, facts.nameSecond) + era + lean(1));
+        p.single = tenThousandths(place(2, facts.nameSingle) + era + lean(2));
         for (int t : facts.themes)
             if (t >= 1 && t <= 64)
                 p.themes |= quint64(1) << (t - 1);
@@ -327,6 +327,12 @@ CharacterPartial ScoreContext::partial(const CharacterFacts &facts) const
     p.wantedElement = m_options.wantedElements.contains(elementFromText(facts.element));
     p.valid = true;
     return p;
+}
+
+double ScoreContext::leanToWanted(const CharacterFacts &facts, int place) const
+{
+    const double girl = place == 0 ? facts.girlFirst : place == 1 ? facts.girlSecond : (facts.girlFirst + facts.girlSecond) / 2;
+    return m_options.wantedSex == u"女"_s ? girl : m_options.wantedSex == u"男"_s ? -girl : 0.0;
 }
 
 qint32 ScoreContext::wordValue(char32_t first, char32_t second) const
@@ -539,8 +545,8 @@ qint64 ScoreContext::evaluate(const CharacterPartial *const *given, int n, qint6
         // the fault above); once, however often.
         bool echoed = false;
         for (int i = sc; i < k && !echoed; ++i)
-            for (int j = 0; j + 1 < i && !echoed; ++j) {
-                if (j >= sc || all[size_t(j)]->syllable != all[size_t(i)]->syllable)
+            for (int j = 0; j < sc && j + 1 < i && !echoed; ++j) {
+                if (all[size_t(j)]->syllable != all[size_t(i)]->syllable)
                     continue;
                 echoed = true;
                 take(ScorePart::Pronunciation, p, SurnameEchoPenalty, [&] {

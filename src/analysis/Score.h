@@ -168,6 +168,9 @@ private:
     [[nodiscard]] QString partReason(ScorePart part, const QList<CharacterFacts> &full,
                                      const QList<CharacterFacts> &given, const QList<ScoreNote> &notes) const;
     [[nodiscard]] QString nameLikeReason(const QList<CharacterFacts> &given) const;
+    // How much the character leans to the wanted sex's names in a place (0
+    // first, 1 second, 2 alone), in log odds; 0 with no sex wanted.
+    [[nodiscard]] double leanToWanted(const CharacterFacts &facts, int place) const;
 
     std::shared_ptr<const QList<CharacterFacts>> m_surnameFacts = std::make_shared<const QList<CharacterFacts>>();
     std::vector<CharacterPartial> m_surname;

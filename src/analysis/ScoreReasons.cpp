@@ -54,8 +54,7 @@ QString ScoreContext::nameLikeReason(const QList<CharacterFacts> &given) const
         const QString other = m_options.wantedSex == u"男"_s ? u"女"_s : u"男"_s;
         for (qsizetype i = 0; i < given.size(); ++i) {
             const CharacterFacts &f = given[i];
-            const double girl = given.size() == 1 ? (f.girlFirst + f.girlSecond) / 2 : i == 0 ? f.girlFirst : f.girlSecond;
-            const double toWanted = m_options.wantedSex == u"女"_s ? girl : -girl;
+            const double toWanted = leanToWanted(f, given.size() == 1 ? 2 : int(i));
             if (!f.sex.isEmpty() || std::abs(toWanted) < NotableLean)
                 continue;
             about << (toWanted > 0 ? u"“%1”在%2孩的名字里更常见"_s.arg(f.word, m_options.wantedSex)
