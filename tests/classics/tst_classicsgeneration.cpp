@@ -92,6 +92,17 @@ std::optional<CandidateSource> sourceOfName(Database &db, orv::HeldCandidates &h
     return std::nullopt;
 }
 
+// A run for a surname over names of `characters` (0: both) from `book`
+// (empty: every book).
+ClassicsRequest request(const QString &surname, int characters = 0, const QString &book = {})
+{
+    ClassicsRequest r;
+    r.surname = surname;
+    r.characters = characters;
+    r.book = book;
+    return r;
+}
+
 } // namespace
 
 class TestClassicsGeneration : public QObject
@@ -110,10 +121,7 @@ private slots:
     {
         QTest::addColumn<ClassicsRequest>("request");
         QTest::addColumn<QStringList>("names");
-        ClassicsRequest r;
-        r.surname = u"李"_s;
-        r.book = u"唐诗三百首"_s;
-        r.characters = 2;
+        const ClassicsRequest r = request(u"李"_s, 2, u"唐诗三百首"_s);
         QTest::newRow("no condition") << r
             << QStringList{u"明月"_s, u"明清"_s, u"明风"_s, u"月清"_s, u"月风"_s, u"清风"_s};
         ClassicsRequest x = r;
@@ -194,12 +202,9 @@ private slots:
         QFETCH(bool, noInauspicious);
         QFETCH(bool, nameReadingsOnly);
         QFETCH(QStringList, rows);
-        ClassicsRequest r;
-        r.surname = u"李"_s;
-        r.book = u"论语"_s;
-        r.characters = 2;
-        r.exclusion[0] = noInauspicious;
+        ClassicsRequest r = request(u"李"_s, 2, u"论语"_s);
         r.nameReadingsOnly = nameReadingsOnly;
+        r.exclusion[0] = noInauspicious;
         Database db(m_path);
         const orv::HeldRun run = HoldClassics(db, r, Lexicon());
         QCOMPARE(sorted(listed(*run.candidates, [](const orv::CandidateRow &c) { return c.name + u' ' + c.py; })), rows);
@@ -209,9 +214,7 @@ private slots:
     // its source and it counts three lines. 之 and 于 are function words.
     void sourceAndOrder()
     {
-        ClassicsRequest r;
-        r.surname = u"欧阳"_s;
-        r.characters = 2;
+        const ClassicsRequest r = request(u"欧阳"_s, 2);
         Database db(m_path);
         const orv::HeldRun run = HoldClassics(db, r, Lexicon());
         QCOMPARE(run.result.surname.word, u"欧阳"_s);
@@ -240,9 +243,7 @@ private slots:
     // chosen meanwhile and their sources; another run's record replaces it.
     void remadeFromItsRecord()
     {
-        ClassicsRequest r;
-        r.surname = u"欧阳"_s;
-        r.characters = 0;
+        const ClassicsRequest r = request(u"欧阳"_s, 0);
         Database db(m_path);
         const orv::HeldRun run = HoldClassics(db, r, Lexicon());
         const QStringList before = listed(*run.candidates, columnsOf);
@@ -279,8 +280,7 @@ private slots:
     // line reads it otherwise.
     void sameRowsAsOtherModes()
     {
-        ClassicsRequest r;
-        r.surname = u"李"_s;
+        ClassicsRequest r = request(u"李"_s);
         r.nameReadingsOnly = true;
         Database db(m_path);
         const orv::HeldRun run = HoldClassics(db, r, Lexicon());
@@ -319,9 +319,7 @@ private slots:
     void splitReading()
     {
         QFETCH(QString, book);
-        ClassicsRequest r;
-        r.surname = u"欧阳"_s;
-        r.book = book;
+        const ClassicsRequest r = request(u"欧阳"_s, 0, book);
         Database db(m_path);
         const auto text = [](const ClassicsNames &found) {
             QStringList out;
@@ -339,8 +337,7 @@ private slots:
     // Lines rebuilt since the run: a line without the name is no source.
     void sourceGoneWithItsLine()
     {
-        ClassicsRequest r;
-        r.surname = u"欧阳"_s;
+        const ClassicsRequest r = request(u"欧阳"_s);
         Database db(m_path);
         const orv::HeldRun run = HoldClassics(db, r, Lexicon());
         const std::optional<CandidateSource> source = sourceOfName(db, *run.candidates, u"淑女"_s);
@@ -362,10 +359,7 @@ private slots:
                 writer.add({u"宋词"_s, u"长调"_s, u"某人"_s, i < 4096 ? u"明月"_s : u"清风"_s});
             many.commit();
         }
-        ClassicsRequest r;
-        r.surname = u"李"_s;
-        r.book = u"宋词"_s;
-        r.characters = 2;
+        const ClassicsRequest r = request(u"李"_s, 2, u"宋词"_s);
         int pumps = 0;
         ClassicsCallbacks callbacks;
         callbacks.pump = [&] { ++pumps; };
